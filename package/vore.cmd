@@ -203,6 +203,9 @@ BeginMacro vore_ClearResults
 @vore_Drop /vore/fstat
 @vore_Drop /vore/flagged
 @vore_Drop /vore/flagpr
+@vore_Drop /vore/gross
+@vore_Drop /vore/mapflag
+@vore_Drop /vore/flags
 @vore_Drop /vore/trained
 @vore_Drop /vore/rulepr
 @vore_Drop /vore/range
@@ -399,24 +402,36 @@ BeginMacro vore_SummaryRow
 @fldstat -d /vore/work/row/one -dout /vore/work/row/stat -md ${/vore/md} -min -max
 @setdata -f /ui/vore_Summary.min -vals $1="${/vore/work/row/stat.min}";
 @setdata -f /ui/vore_Summary.max -vals $1="${/vore/work/row/stat.max}";
-@vore_CodeDefaults ${/vore/work/row/type}
+@vore_CodeDefaults
 EndMacro
 
-## vore_CodeDefaults type: the field of the Summary row being made, of
-## that type (0 int, 1 float), gets settings of its own when it holds
-## codes, whole numbers of 10 values or fewer (sex, region, a count of a
-## few): /vore/defaults.<field>, as /vore/default but EDIT_NONE. The map's
-## last layer holds a few records a neuron, so most neurons hold one code
-## alone and have no spread, and the continuous edit measure would flag
-## every value of the field (every sex value of the survey).
+## vore_CodeDefaults: the field of the Summary row being made gets
+## settings of its own when it holds codes, whole numbers of 10 values or
+## fewer (sex, region, a count of a few), in all but at most 5 % of its
+## values: /vore/defaults.<field>, as
+## /vore/default but EDIT_NONE. The map's last layer holds a few records a
+## neuron, so most neurons hold one code alone and have no spread, and the
+## continuous edit measure would flag every value of the field (every sex
+## value of the survey); a few values of another field typed into it
+## (18.1 among 0 and 1) leave it a field of codes, whose values far outside
+## its range flagging still finds (vore_GrossField). The values go into
+## short paths (/vore/work/cs.<field>): a field's full name holds 49
+## characters at most.
 BeginMacro vore_CodeDefaults
-@expr -fout /vore/work/whole -expr 1;
-@if -expr $1 = 1; -cmd @vore_WholeFloats /vore/data.${/vore/work/row/name}:
-@if -expr ${/vore/work/whole} = 0; -cmd @return:
-@selrec -d /vore/work/row/one -dout /vore/work/row/seen -expr '/vore/work/row/one.${/vore/work/row/name}' != ${/vore/md};
-@uniq -d /vore/work/row/seen -cout /vore/work/row/codes -auto
+@vore_Drop /vore/work/cs
+@vore_Drop /vore/work/cw
+@selrec -d /vore/work/row/one -dout /vore/work/cs -expr '/vore/work/row/one.${/vore/work/row/name}' != ${/vore/md};
+@len -n /vore/work/cs.${/vore/work/row/name} -fout /vore/work/row/nseen
+@expr -fout /vore/work/row/small -expr (ABS('/vore/work/cs.${/vore/work/row/name}') < 8388608.0) ? FLOAT('/vore/work/cs.${/vore/work/row/name}') : 0.0;
+@expr -fout /vore/work/row/iswhole -expr '/vore/work/row/small' = FLOAT(INT('/vore/work/row/small'));
+@mvalcnt -f /vore/work/row/iswhole -fout /vore/work/row/nwhole -md 1
+@if -expr ${/vore/work/row/nwhole} * 20 < ${/vore/work/row/nseen} * 19; -cmd @return:
+@selrec -d /vore/work/cs -dout /vore/work/cw -expr '/vore/work/row/iswhole' = 1;
+@uniq -d /vore/work/cw -cout /vore/work/row/codes -auto
 @clhits -c /vore/work/row/codes -fout /vore/work/row/hits
 @len -n /vore/work/row/hits -fout /vore/work/row/ncodes
+@vore_Drop /vore/work/cs
+@vore_Drop /vore/work/cw
 @if -expr ${/vore/work/row/ncodes} > 10; -cmd @return:
 @if -notexist /vore/defaults -cmd @select /vore/defaults -f:
 @copy -f /vore/default /vore/defaults.${/vore/work/row/name}
@@ -1260,11 +1275,12 @@ EndMacro
 BeginMacro vore_Train
 @echo -off
 @vore_ClearResults
-@srand ${/ui/vore_Seed}
 @expr -fout /vore/work/flagging -expr "${/ui/vore_FlagErrors}" = "true" OR "${/ui/vore_ImputeFlagged}" = "true";
+@if -expr "${/vore/work/method.items}" != "map"; -cmd @expr -fout /vore/work/flagmap -expr 0;: -else @expr -fout /vore/work/flagmap -expr ${/vore/work/flagging};:
 @expr -fout /vore/work/userules -expr "${/ui/vore_UseRules}" = "true";
 @if -notexist /ui/vore_Rules -cmd @expr -fout /vore/work/userules -expr 0;:
-@expr -fout /vore/work/untrainedline -expr "";
+@vore_Drop /vore/work/untrained
+@srand ${/ui/vore_Seed}
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_EditByRules: -else @vore_KeepData:
 @if -expr ${/vore/work/userules} = 1; -cmd @vore_RulesOnTrained:
 @vore_Failing "Training failed: the console says why."
@@ -1273,8 +1289,10 @@ BeginMacro vore_Train
 @select /vore/work/fields -f
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_TrainField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@fldstat -d /vore/work/fields -dout /vore/range -md ${/vore/md} -min -max
-@equ -d /vore/work/fields -d2 /vore/range -dout /vore/scaled -md ${/vore/md}
+@expr -fout /vore/work/trainframe -expr "/vore/work/fields";
+@if -expr ${/vore/work/flagmap} = 1; -cmd @vore_FlagValues:
+@fldstat -d ${/vore/work/trainframe} -dout /vore/range -md ${/vore/md} -min -max
+@equ -d ${/vore/work/trainframe} -d2 /vore/range -dout /vore/scaled -md ${/vore/md}
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_ScaledGap \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @if -expr "${/vore/work/method.items}" = "map"; -cmd @vore_TrainMap: -else @vore_TrainMissing:
@@ -1297,22 +1315,27 @@ EndMacro
 ## vore_ShowCounts: what the training counted into the Counts box, a line
 ## each: the values the rules edited and those they marked for
 ## imputation, the values of fields not trained they left as read
-## (vore_RulesOnTrained), with Flag suspicious values or Impute flagged
-## values what the map flagged and replaced (vore_FlagCounts), and the
-## records imputed. A line with nothing to say is left out.
+## (vore_RulesOnTrained, over as many lines as they take), with Flag
+## suspicious values or Impute flagged values what the map flagged and
+## replaced (vore_FlagCounts), and the records imputed. A line with
+## nothing to say is left out.
 BeginMacro vore_ShowCounts
 @expr -fout /vore/work/flagline -expr "";
 @if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagCounts:
 @vore_Drop /vore/work/countlines
 @vore_Drop /vore/work/shownlines
-@setdata -f /vore/work/countlines.line -len 5 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}" 2="${/vore/work/untrainedline}" 3="${/vore/work/flagline}" 4="Records imputed: ${/vore/work/nimputed}";
+@setdata -f /vore/work/countlines.line -len 2 -t string -vals 0="Values edited by the rules: ${/vore/work/nedited}" 1="Values marked for imputation: ${/vore/work/nmarked}";
+@if -exist /vore/work/untrained -cmd @attchdat -dout /vore/work/countlines -d /vore/work/untrained:
+@vore_Drop /vore/work/countend
+@setdata -f /vore/work/countend.line -len 2 -t string -vals 0="${/vore/work/flagline}" 1="Records imputed: ${/vore/work/nimputed}";
+@attchdat -dout /vore/work/countlines -d /vore/work/countend
 @selrec -d /vore/work/countlines -dout /vore/work/shownlines -expr STRLEN('/vore/work/countlines.line') > 0;
 @vore_Drop /ui/vore_Counts
 @copy -f /vore/work/shownlines.line /ui/vore_Counts
 EndMacro
 
 ## vore_FlagCounts: the line of the flags, /vore/work/flagline: the values
-## the map flagged as suspicious (vore_CountFlagged) and those it replaced
+## flagged as suspicious (vore_FlagValues) and those replaced
 ## (Impute flagged values). The map with missing values flags nothing: the
 ## line says so.
 BeginMacro vore_FlagCounts
@@ -1334,41 +1357,9 @@ BeginMacro vore_ReplacedCount
 @expr -fout /vore/work/nreplaced -expr '/vore/work/nreplaced' + ${/vore/work/fcn};
 EndMacro
 
-## vore_CountFlagged: the values the map flagged, /vore/work/nflagged, and
-## the fields of which it flagged more than a third of the values, named
-## in /vore/work/manyflagged and each marked by /vore/work/many.<field>.
-BeginMacro vore_CountFlagged
-@expr -fout /vore/work/nflagged -expr 0;
-@expr -fout /vore/work/manyflagged -expr "";
-@vore_Drop /vore/work/many
-@expr -fout /vore/work/i -expr 0;
-@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagCount \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-EndMacro
-
-## vore_FlagCount i: trained field i's values the map flagged (an error
-## probability above the field's edit cut, in /vore/flagpr) join the count;
-## the field joins /vore/work/manyflagged when more than a third of its
-## values are flagged.
-BeginMacro vore_FlagCount
-@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@if -notexist /vore/flagpr.${/vore/work/name}_Pr -cmd @return:
-@expr -fout /vore/work/fc -expr ('/vore/flagpr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? 1 : 0;
-@vore_Drop /vore/work/fcn
-@mvalcnt -f /vore/work/fc -fout /vore/work/fcn -md 1
-@expr -fout /vore/work/nflagged -expr '/vore/work/nflagged' + ${/vore/work/fcn};
-@vore_Drop /vore/work/fcgaps
-@mvalcnt -f /vore/edited.${/vore/work/name} -fout /vore/work/fcgaps -md ${/vore/md}
-@expr -fout /vore/work/fcseen -expr ${/vore/work/nrecords} - ${/vore/work/fcgaps};
-@if -expr ${/vore/work/fcn} * 3 <= ${/vore/work/fcseen}; -cmd @return:
-@if -notexist /vore/work/many -cmd @select /vore/work/many -f:
-@setdata -f /vore/work/many.${/vore/work/name} -len 1 -t int -vals 0=1;
-@if -expr STRLEN('/vore/work/manyflagged') > 0; -cmd @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + ", ";:
-@expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + "${/vore/work/name} (${/vore/work/fcn} of ${/vore/work/fcseen})";
-EndMacro
-
 ## vore_ManyFlagged: a warning naming the fields of which the map flagged
 ## more than a third of the values: so many say more about the edit
-## measure than about the values, which vore_FlagByMap kept.
+## measure than about the values, which vore_FlagValues kept.
 BeginMacro vore_ManyFlagged
 @if -expr "${/vore/work/method.items}" != "map"; -cmd @return:
 @if -notexist /vore/work/manyflagged -cmd @return:
@@ -1385,12 +1376,14 @@ BeginMacro vore_DrawChosen
 @if -expr ${/vore/lastlayer} >= 1; -cmd @vore_Draw:
 EndMacro
 
-## vore_EditByRules: the rules' edits and marks into /vore/edited.
+## vore_EditByRules: the rules' edits and marks into /vore/edited; the
+## number of values they edited, each a random draw, into /vore/work/ndrawn.
 BeginMacro vore_EditByRules
 @vore_RulesInUse
 @stop -off
 @editrules -d /vore/data -erd /vore/rulesui -dout /vore/rulepr -md ${/vore/md} -edit 1 -dataout /vore/edited -fout /vore/work/nedited -fout2 /vore/work/nmarked
 @stop -on
+@if -exist /vore/work/nedited -cmd @expr -fout /vore/work/ndrawn -expr \${/vore/work/nedited}\;:
 @if -exist /vore/work/nmarked -cmd @return:
 @vore_ClearResults
 @expr -fout /ui/vore_RuleCounts -expr "";
@@ -1403,25 +1396,61 @@ EndMacro
 ## value the rules marked there for imputation, and Save's 0/1 fields,
 ## one per trained field, would not show one they edited. What the rules
 ## would have changed there is not counted as edited or marked; the
-## Counts box's line /vore/work/untrainedline names it by field.
+## Counts box's lines /vore/work/untrained name it by field
+## (vore_UntrainedLines).
 BeginMacro vore_RulesOnTrained
 @vore_Drop /vore/work/rt
 @md /vore/work/rt
 @ls -fr /vore/data -f -fout /vore/work/rt/names
 @len -n /vore/work/rt/names -fout /vore/work/rt/n
 @expr -fout /vore/work/rt/left -expr 0;
-@expr -fout /vore/work/rt/fields -expr "";
 @expr -fout /vore/work/rt/i -expr 0;
 @while -expr '/vore/work/rt/i' < ${/vore/work/rt/n}; -cmd @vore_UntrainedAsRead \${/vore/work/rt/i}\: -loop @expr -fout /vore/work/rt/i -expr '/vore/work/rt/i' + 1;:
-@if -expr ${/vore/work/rt/left} > 0; -cmd @expr -fout /vore/work/untrainedline -expr "Left as read in fields not trained: ${/vore/work/rt/left} (" + '/vore/work/rt/fields' + ")";:
+@if -expr ${/vore/work/rt/left} > 0; -cmd @vore_UntrainedLines:
 @vore_Drop /vore/work/rt
+EndMacro
+
+## vore_UntrainedLines: the line of the values left as read in fields not
+## trained, "Left as read in fields not trained: 7 (hours 7)", as the
+## lines of /vore/work/untrained: wrapped between fields after at most 56
+## characters, the later lines indented, so that the Counts box shows it
+## whole at every font size, however many fields there are.
+BeginMacro vore_UntrainedLines
+@expr -fout /vore/work/rt/line -expr "Left as read in fields not trained: ${/vore/work/rt/left} (";
+@expr -fout /vore/work/rt/fresh -expr 1;
+@len -n /vore/work/rt/items.item -fout /vore/work/rt/nitems
+@expr -fout /vore/work/rt/j -expr 0;
+@while -expr '/vore/work/rt/j' < ${/vore/work/rt/nitems}; -cmd @vore_UntrainedItem \${/vore/work/rt/j}\: -loop @expr -fout /vore/work/rt/j -expr '/vore/work/rt/j' + 1;:
+@vore_UntrainedLine
+EndMacro
+
+## vore_UntrainedItem j: field j's item ("hours 7") joins the line being
+## made, or starts the next one when the line would grow past 56
+## characters.
+BeginMacro vore_UntrainedItem
+@expr -fout /vore/work/rt/item -expr "${/vore/work/rt/items.item[$1]},";
+@if -expr $1 = ${/vore/work/rt/nitems} - 1; -cmd @expr -fout /vore/work/rt/item -expr "${/vore/work/rt/items.item[$1]})";:
+@if -expr ${/vore/work/rt/fresh} = 0 AND STRLEN('/vore/work/rt/line') + 1 + STRLEN('/vore/work/rt/item') > 56; -cmd @vore_UntrainedLine:
+@if -expr ${/vore/work/rt/fresh} = 0; -cmd @expr -fout /vore/work/rt/line -expr '/vore/work/rt/line' + " ";:
+@expr -fout /vore/work/rt/line -expr '/vore/work/rt/line' + '/vore/work/rt/item';
+@expr -fout /vore/work/rt/fresh -expr 0;
+EndMacro
+
+## vore_UntrainedLine: the line being made joins /vore/work/untrained; the
+## next one starts indented.
+BeginMacro vore_UntrainedLine
+@vore_Drop /vore/work/rt/done
+@expr -dout /vore/work/rt/done -fout line -expr '/vore/work/rt/line';
+@attchdat -dout /vore/work/untrained -d /vore/work/rt/done
+@expr -fout /vore/work/rt/line -expr "  ";
+@expr -fout /vore/work/rt/fresh -expr 1;
 EndMacro
 
 ## vore_UntrainedAsRead i: field i of the data, when it holds numbers and
 ## is not trained, as read in /vore/edited; the values the rules changed
 ## there leave the counts of edited and marked values (a value set to the
 ## missing code was marked) and join /vore/work/rt/left and, with the
-## field's name, /vore/work/rt/fields.
+## field's name, the items /vore/work/rt/items ("hours 7").
 BeginMacro vore_UntrainedAsRead
 @expr -fout /vore/work/rt/name -expr "${/vore/work/rt/names[$1]}";
 @vore_Drop /vore/work/rt/type
@@ -1441,14 +1470,16 @@ BeginMacro vore_UntrainedAsRead
 @expr -fout /vore/work/nedited -expr ${/vore/work/nedited} - (${/vore/work/rt/k} - ${/vore/work/rt/kmarked});
 @expr -dout /vore/edited -fout ${/vore/work/rt/name} -expr '/vore/data.${/vore/work/rt/name}';
 @expr -fout /vore/work/rt/left -expr '/vore/work/rt/left' + ${/vore/work/rt/k};
-@if -expr STRLEN('/vore/work/rt/fields') > 0; -cmd @expr -fout /vore/work/rt/fields -expr '/vore/work/rt/fields' + ", ";:
-@expr -fout /vore/work/rt/fields -expr '/vore/work/rt/fields' + "${/vore/work/rt/name} ${/vore/work/rt/k}";
+@vore_Drop /vore/work/rt/one
+@expr -dout /vore/work/rt/one -fout item -expr "${/vore/work/rt/name} ${/vore/work/rt/k}";
+@attchdat -dout /vore/work/rt/items -d /vore/work/rt/one
 EndMacro
 
 ## vore_KeepData: /vore/edited is the data as they are.
 BeginMacro vore_KeepData
 @copy /vore/data /vore/edited
 @expr -fout /vore/work/nedited -expr 0;
+@expr -fout /vore/work/ndrawn -expr 0;
 @expr -fout /vore/work/nmarked -expr 0;
 EndMacro
 
@@ -1468,94 +1499,303 @@ EndMacro
 ## values are (a code of 0 would make every smallest value missing).
 BeginMacro vore_ScaledGap
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/work/fields.${/vore/work/name}' = ${/vore/md}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
+@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('${/vore/work/trainframe}.${/vore/work/name}' = ${/vore/md}) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
 EndMacro
 
 ## vore_TrainMap: somtr, its imputed records /vore/imputed (the record
-## number rec in front) and the classes /vore/cl. With flagging, a coarse
-## map flags first (vore_FlagByMap) and the values it flags are imputed as
-## the missing ones are.
+## number rec in front) and the classes /vore/cl. The values flagging set
+## aside (vore_FlagValues) are gaps of /vore/scaled, imputed as the missing
+## ones are.
 BeginMacro vore_TrainMap
 @expr -fout /vore/work/opts -expr "";
 @if -exist /vore/fstat -cmd @expr -fout /vore/work/opts -expr "${/vore/work/opts} -fstat /vore/fstat";:
-@if -expr ${/vore/work/flagging} = 1; -cmd @vore_FlagByMap:
 @echo -on
 @somtr -d /vore/scaled -sout /vore/map -md -1 -l ${/ui/vore_Layers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -icout /vore/imputed -eref /vore/work/ids -cout /vore/cl ${/vore/work/opts}
 @echo -off
 @if -exist /vore/imputed -cmd @vore_ImputedParts:
 EndMacro
 
-## vore_FlagByMap: the values far from their neuron, in a map of its own
+## vore_FlagValues: the values flagging flags, in /vore/flags (per
+## trained field 1 where flagged, else 0, in the records' order): those
+## far outside the range of their field's other values (vore_GrossField,
+## /vore/gross), and those far from their neuron in a coarse map of their
+## own, trained without the first (vore_FlagByMap, /vore/mapflag). The
+## first are flagged whatever a neuron holds: a value of 99999 in a field
+## of values near 5 would set the map's scale and every spread of the
+## field. The values flagged count in /vore/work/nflagged, the fields of
+## which the map flagged more than a third of the values it measured in
+## /vore/work/manyflagged. With Impute flagged values they are left out
+## of the map that imputes (gaps of /vore/work/kept, which then trains
+## it), but the map's own flags in such a field, and filled in as the
+## missing ones: its scale and the range the values filled in keep to are
+## those of the values kept. Then the random generator stands again where
+## the rules left it (vore_ReplayDraws).
+BeginMacro vore_FlagValues
+@vore_Drop /vore/gross
+@vore_Drop /vore/flags
+@vore_Drop /vore/mapflag
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_GrossField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_FlagByMap
+@expr -fout /vore/work/nflagged -expr 0;
+@expr -fout /vore/work/manyflagged -expr "";
+@vore_Drop /vore/work/many
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@vore_ReplayDraws
+@if -expr "${/ui/vore_ImputeFlagged}" != "true"; -cmd @return:
+@vore_Drop /vore/work/kept
+@expr -fout /vore/work/naside -expr 0;
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_KeepField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@if -expr ${/vore/work/naside} > 0; -cmd @expr -fout /vore/work/trainframe -expr "/vore/work/kept";:
+EndMacro
+
+## vore_ReplayDraws: the random generator as the rules left it, so that
+## the map that imputes draws as without flagging (with nothing flagged it
+## fills in the same values): the flagging map drew numbers of its own.
+## The seed again, and when the rules edited values at random (EDIT),
+## their edits drawn again into scratch entries: the rules draw from the
+## generator that seeds the map's, and their counts print once more, after
+## a line that says why.
+BeginMacro vore_ReplayDraws
+@srand ${/ui/vore_Seed}
+@if -expr ${/vore/work/userules} = 0; -cmd @return:
+@if -expr ${/vore/work/ndrawn} = 0; -cmd @return:
+@vore_Drop /vore/work/replay
+@md /vore/work/replay
+@echo The edit rules once more, for the random values of their edits: flagging drew random numbers of its own.
+@editrules -d /vore/data -erd /vore/rulesui -dout /vore/work/replay/pr -md ${/vore/md} -edit 1 -dataout /vore/work/replay/data -fout /vore/work/replay/nedited -fout2 /vore/work/replay/nmarked
+@vore_Drop /vore/work/replay
+EndMacro
+
+## vore_GrossField i: trained field i's values far outside the range of
+## its other values into /vore/gross.<field> (1, else 0), for a field of
+## 10 values or more but one set to EDIT_NONE on the Fields page (a field
+## of codes by default is judged: race 30 among codes 1 to 3). Its values
+## sorted, from its middle half outwards: a gap between two neighbours
+## more than 3 times as wide as the values this side of it span from the
+## middle half's far end puts every value beyond it outside; in a field
+## whose lower quarter is above 0 a value is outside only when it also
+## lies so beyond a gap twice as wide on the logarithms of the values, or
+## is 0 or less. So a long tail of a skewed field (crime rates of 0.006
+## to 89) stays inside, and one or a few extreme values cannot widen the
+## measure they are judged by. The values are cut in the middle of the
+## gap, where no value lies near.
+BeginMacro vore_GrossField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -dout /vore/gross -fout ${/vore/work/name} -expr '/vore/work/ids.rec' * 0;
+@expr -fout /vore/work/unjudged -expr "${/vore/fstat.${/vore/work/name}[1]}" = "EDIT_NONE";
+@if -notexist /vore/settings.${/vore/work/name} -cmd @expr -fout /vore/work/unjudged -expr 0;:
+@if -expr ${/vore/work/unjudged} = 1; -cmd @return:
+@vore_Drop /vore/work/gr
+@md /vore/work/gr
+@select /vore/work/gr/one -f /vore/edited.${/vore/work/name}
+@selrec -d /vore/work/gr/one -dout /vore/work/gr/seen -expr '/vore/edited.${/vore/work/name}' != ${/vore/md};
+@len -n /vore/work/gr/seen.${/vore/work/name} -fout /vore/work/gr/n
+@if -expr ${/vore/work/gr/n} < 10; -cmd @vore_Drop /vore/work/gr:
+@if -notexist /vore/work/gr -cmd @return:
+@sort -k /vore/work/gr/seen -d /vore/work/gr/seen -dout /vore/work/gr/s
+@serie -d /vore/work/gr/s -fout /vore/work/gr/s.at
+@expr -fout /vore/work/gr/a -expr INT((${/vore/work/gr/n} - 1) / 4);
+@expr -fout /vore/work/gr/b -expr ${/vore/work/gr/n} - 1 - ${/vore/work/gr/a};
+@vore_GapBounds /vore/work/gr/s ${/vore/work/name} 3.0
+@expr -fout /vore/work/gr/out -expr '/vore/edited.${/vore/work/name}' != ${/vore/md} AND (('/vore/edited.${/vore/work/name}' > ${/vore/work/gb/hi} AND ${/vore/work/gb/hashi} = 1) OR ('/vore/edited.${/vore/work/name}' < ${/vore/work/gb/lo} AND ${/vore/work/gb/haslo} = 1));
+@expr -fout /vore/work/gr/positive -expr ${/vore/work/gr/s.${/vore/work/name}[${/vore/work/gr/a}]} > 0;
+@expr -fout /vore/work/gr/cut -expr ${/vore/work/gb/hashi} + ${/vore/work/gb/haslo};
+@if -expr ${/vore/work/gr/cut} > 0 AND ${/vore/work/gr/positive} = 1; -cmd @vore_GrossOnLogs:
+@expr -dout /vore/gross -fout ${/vore/work/name} -expr '/vore/work/gr/out';
+@vore_Drop /vore/work/gr
+@vore_Drop /vore/work/gb
+EndMacro
+
+## vore_GrossOnLogs: a value of the field outside stays outside only when
+## it is 0 or less or lies outside on the logarithms of the values above 0
+## too, judged from the same middle half.
+BeginMacro vore_GrossOnLogs
+@selrec -d /vore/work/gr/s -dout /vore/work/gr/pos -expr '/vore/work/gr/s.${/vore/work/name}' > 0;
+@expr -dout /vore/work/gr/pos -fout ${/vore/work/name} -expr LN('/vore/work/gr/pos.${/vore/work/name}');
+@vore_GapBounds /vore/work/gr/pos ${/vore/work/name} 2.0
+@expr -fout /vore/work/gr/out -expr '/vore/work/gr/out' = 1 AND ('/vore/edited.${/vore/work/name}' <= 0 OR ('/vore/edited.${/vore/work/name}' > EXP(${/vore/work/gb/hi}) AND ${/vore/work/gb/hashi} = 1) OR ('/vore/edited.${/vore/work/name}' < EXP(${/vore/work/gb/lo}) AND ${/vore/work/gb/haslo} = 1));
+EndMacro
+
+## vore_GapBounds frame field c: the frame's values of the field in
+## ascending order, with their ranks at among the field's values
+## /vore/work/gr/s (the frame may hold those from some rank on). From the
+## middle half of the field's values outwards (ranks /vore/work/gr/a and
+## /vore/work/gr/b), the first gap between neighbours wider than c times
+## the span from the middle half's far end to the value before the gap:
+## its middle, above the middle half into /vore/work/gb/hi (and
+## /vore/work/gb/hashi 1), below it into /vore/work/gb/lo (and
+## /vore/work/gb/haslo 1); 0 for none. A span within a millionth of the
+## values is none: they are tied (the values of ranks a and b come
+## through their texts).
+BeginMacro vore_GapBounds
+@vore_Drop /vore/work/gb
+@md /vore/work/gb
+@selrec -d $1 -dout /vore/work/gb/ends -expr '$1.at' = ${/vore/work/gr/a} OR '$1.at' = ${/vore/work/gr/b};
+@expr -fout /vore/work/gb/xa -expr FLOAT(${/vore/work/gb/ends.$2[0]});
+@expr -fout /vore/work/gb/xb -expr FLOAT(${/vore/work/gb/ends.$2[1]});
+@expr -fout /vore/work/gb/first -expr ${$1.at[0]};
+@selrec -d $1 -dout /vore/work/gb/top -expr '$1.at' >= ${/vore/work/gr/b};
+@len -n /vore/work/gb/top.at -fout /vore/work/gb/ntop
+@selrec -d /vore/work/gb/top -dout /vore/work/gb/thi -expr '/vore/work/gb/top.at' > ${/vore/work/gr/b};
+@selrec -d /vore/work/gb/top -dout /vore/work/gb/tlo -expr '/vore/work/gb/top.at' < ${/vore/work/gr/b} + ${/vore/work/gb/ntop} - 1;
+@expr -fout /vore/work/gb/span -expr '/vore/work/gb/tlo.$2' - ${/vore/work/gb/xa};
+@expr -dout /vore/work/gb/up -fout cut -expr ('/vore/work/gb/span' > 0.000001 * (ABS('/vore/work/gb/tlo.$2') + ABS(${/vore/work/gb/xa})) AND '/vore/work/gb/thi.$2' - '/vore/work/gb/tlo.$2' > $3 * '/vore/work/gb/span') ? ('/vore/work/gb/tlo.$2' + '/vore/work/gb/thi.$2') / 2.0 : 3.0e38;
+@fldstat -d /vore/work/gb/up -dout /vore/work/gb/upstat -min
+@expr -fout /vore/work/gb/hashi -expr ${/vore/work/gb/upstat.min} < 1.0e38;
+@expr -fout /vore/work/gb/hi -expr (${/vore/work/gb/hashi} = 1) ? ${/vore/work/gb/upstat.min} : 0.0;
+@selrec -d $1 -dout /vore/work/gb/bottom -expr '$1.at' <= ${/vore/work/gr/a};
+@selrec -d /vore/work/gb/bottom -dout /vore/work/gb/bhi -expr '/vore/work/gb/bottom.at' > ${/vore/work/gb/first};
+@selrec -d /vore/work/gb/bottom -dout /vore/work/gb/blo -expr '/vore/work/gb/bottom.at' < ${/vore/work/gr/a};
+@expr -fout /vore/work/gb/span -expr ${/vore/work/gb/xb} - '/vore/work/gb/bhi.$2';
+@expr -dout /vore/work/gb/down -fout cut -expr ('/vore/work/gb/span' > 0.000001 * (ABS('/vore/work/gb/bhi.$2') + ABS(${/vore/work/gb/xb})) AND '/vore/work/gb/bhi.$2' - '/vore/work/gb/blo.$2' > $3 * '/vore/work/gb/span') ? ('/vore/work/gb/blo.$2' + '/vore/work/gb/bhi.$2') / 2.0 : -3.0e38;
+@fldstat -d /vore/work/gb/down -dout /vore/work/gb/downstat -max
+@expr -fout /vore/work/gb/haslo -expr ${/vore/work/gb/downstat.max} > -1.0e38;
+@expr -fout /vore/work/gb/lo -expr (${/vore/work/gb/haslo} = 1) ? ${/vore/work/gb/downstat.max} : 0.0;
+EndMacro
+
+## vore_FlagByMap: the values far from their neuron in a map of their own,
 ## whose last layer holds about 64 records a neuron, trained robustly
-## (values beyond 20 spreads do not pull a neuron): their error
-## probabilities into /vore/flagpr (the flagged records alone, rec in
-## front), the fields of which more than a third were flagged into
-## /vore/work/manyflagged. A value is flagged beyond the field's edit cut
+## (values beyond 12 spreads do not pull a neuron) on the trained fields
+## without the values vore_GrossField put outside, each field scaled by
+## the values left, into /vore/mapflag (per field 1 where the error
+## probability is above the field's edit cut, else 0) and /vore/flagpr
+## (the flagged records alone, rec in front). The measure is the distance
 ## in the spread of the layer's middle neuron (-varq 2; 0.9999: some 7.4
 ## spreads). The map that imputes holds a few records a neuron: there an
 ## error draws a neuron of its own, and the spreads of neurons of tied or
 ## skewed values are near 0 (on MASS's Boston the map replaced 325 correct
-## values, 27 % of zn, and caught a third of the values x10). With Impute
-## flagged values the values flagged become gaps of /vore/scaled, but not
-## those of a field of which the map flagged more than a third: its
-## measure does not fit the field (vore_ManyFlagged says so).
+## values, 27 % of zn, and caught a third of the values x10).
 BeginMacro vore_FlagByMap
 @expr -fout /vore/work/flaglayers -expr INT(LN(${/vore/work/nrecords} / 64.0) / LN(2 ^ ${/ui/vore_Dim}) + 0.5) + 1;
 @if -expr ${/vore/work/flaglayers} < 2; -cmd @expr -fout /vore/work/flaglayers -expr 2;:
 @if -expr ${/vore/work/flaglayers} > ${/ui/vore_Layers}; -cmd @expr -fout /vore/work/flaglayers -expr ${/ui/vore_Layers};:
 @vore_Drop /vore/flagstat
 @copy /vore/fstat /vore/flagstat
+@vore_Drop /vore/work/fv
 @expr -fout /vore/work/i -expr 0;
-@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagStat \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagInput \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@fldstat -d /vore/work/fv -dout /vore/work/frange -md ${/vore/md} -min -max
+@equ -d /vore/work/fv -d2 /vore/work/frange -dout /vore/work/fscaled -md ${/vore/md}
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_FlagInputGap \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
 @vore_Drop /vore/fmap
 @vore_Drop /vore/fmap_W
-@somtr -d /vore/scaled -sout /vore/fmap -md -1 -l ${/vore/work/flaglayers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -fstat /vore/flagstat -eref /vore/work/ids -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr
+@somtr -d /vore/work/fscaled -sout /vore/fmap -md -1 -l ${/vore/work/flaglayers} -D ${/ui/vore_Dim} -m ${/ui/vore_Epochs} -c ${/ui/vore_Stop} -fstat /vore/flagstat -eref /vore/work/ids -wE -varq 2 -edout /vore/flagged -eiout /vore/flagpr
 @vore_Drop /vore/fmap
 @vore_Drop /vore/fmap_W
-@vore_CountFlagged
-@if -notexist /vore/flagpr.rec -cmd @return:
-@if -expr "${/ui/vore_ImputeFlagged}" = "true"; -cmd @vore_SetAsideFlagged:
+@vore_Drop /vore/work/fv
+@vore_Drop /vore/work/fscaled
+@vore_MapFlags
 EndMacro
 
-## vore_FlagStat i: trained field i's robust cut in the flagging map at
-## most 20: 1000, the default, lets a value x10 draw a neuron to it.
-BeginMacro vore_FlagStat
+## vore_FlagInput i: trained field i as the flagging map takes it: its
+## values outside as gaps. Its robust cut there is at most 12: 1000, the
+## default, lets a value x10 draw a neuron to it, and at 20 the many values
+## x10 of a field (250 incomes of the survey) still widen the spreads they
+## are judged by; at 10 the correct values of tied fields (Boston's zn, 0
+## in 372 records) are flagged.
+BeginMacro vore_FlagInput
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@if -expr FLOAT("${/vore/flagstat.${/vore/work/name}[3]}") > 20.0; -cmd @setdata -f /vore/flagstat.${/vore/work/name} -vals 3="20";:
+@expr -dout /vore/work/fv -fout ${/vore/work/name} -expr ('/vore/gross.${/vore/work/name}' = 1) ? FLOAT(${/vore/md}) : FLOAT('/vore/edited.${/vore/work/name}');
+@if -expr FLOAT("${/vore/flagstat.${/vore/work/name}[3]}") > 12.0; -cmd @setdata -f /vore/flagstat.${/vore/work/name} -vals 3="12";:
 EndMacro
 
-## vore_SetAsideFlagged: the values flagged become gaps (-1) of
-## /vore/scaled, field by field (vore_SetAsideField): the flagged records'
-## probabilities, 0 for the others, are put into the records' order.
-BeginMacro vore_SetAsideFlagged
-@vore_Drop /vore/fl
-@md /vore/fl
-@select /vore/fl/rec -f /vore/flagpr.rec
-@joinind -k1 /vore/work/ids -k2 /vore/fl/rec -cout /vore/fl/match
-@addcld -c /vore/fl/cl
-@cpcl -cl /vore/fl/match.0 -clout flagged -cout /vore/fl/cl
-@cldind -c /vore/fl/cl -d /vore/work/ids -fout /vore/fl/is
-@selrec -d /vore/work/ids -dout /vore/fl/order -expr '/vore/fl/is' = 0;
-@attchdat -dout /vore/fl/order -d /vore/fl/rec
+## vore_FlagInputGap i: trained field i's gaps as -1 in the flagging map's
+## scaled data (as vore_ScaledGap).
+BeginMacro vore_FlagInputGap
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -dout /vore/work/fscaled -fout ${/vore/work/name} -expr ('/vore/work/fv.${/vore/work/name}' = ${/vore/md}) ? -1.0 : FLOAT('/vore/work/fscaled.${/vore/work/name}');
+EndMacro
+
+## vore_MapFlags: /vore/mapflag, per trained field 1 where the flagging
+## map's error probability is above the field's edit cut, else 0, in the
+## records' order: the rows of the flagged records (/vore/flagpr, rec in
+## front, in ascending order) after zeros for the others, sorted by record
+## once for all fields.
+BeginMacro vore_MapFlags
+@vore_Drop /vore/work/ro
+@md /vore/work/ro
+@expr -fout /vore/work/ro/n -expr 0;
+@if -exist /vore/flagpr.rec -cmd @len -n /vore/flagpr.rec -fout /vore/work/ro/n:
+@expr -fout /vore/work/ro/some -expr ${/vore/work/ro/n} > 0 AND ${/vore/work/ro/n} < ${/vore/work/nrecords};
+@if -expr ${/vore/work/ro/n} = 0; -cmd @select /vore/work/ro/order -d /vore/work/ids:
+@if -expr ${/vore/work/ro/some} = 1; -cmd @vore_UnflaggedOrder:
 @expr -fout /vore/work/i -expr 0;
-@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_SetAsideField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
-@vore_Drop /vore/fl
+@while -expr '/vore/work/i' < ${/vore/work/nused}; -cmd @vore_MapFlagField \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@if -expr ${/vore/work/ro/n} = 0; -cmd @copy /vore/work/ro/z /vore/mapflag:
+@if -expr ${/vore/work/ro/n} = ${/vore/work/nrecords}; -cmd @copy /vore/work/ro/rows /vore/mapflag:
+@if -expr ${/vore/work/ro/some} = 1; -cmd @vore_FlaggedInOrder:
+@vore_Drop /vore/work/ro
 EndMacro
 
-## vore_SetAsideField i: trained field i's flagged values as gaps, unless
-## the field is one of /vore/work/manyflagged.
-BeginMacro vore_SetAsideField
+## vore_UnflaggedOrder: the record numbers of the records the flagging
+## map did not flag, /vore/work/ro/order.
+BeginMacro vore_UnflaggedOrder
+@select /vore/work/ro/rec -f /vore/flagpr.rec
+@joinind -k1 /vore/work/ids -k2 /vore/work/ro/rec -cout /vore/work/ro/match
+@addcld -c /vore/work/ro/cl
+@cpcl -cl /vore/work/ro/match.0 -clout flagged -cout /vore/work/ro/cl
+@cldind -c /vore/work/ro/cl -d /vore/work/ids -fout /vore/work/ro/is
+@selrec -d /vore/work/ids -dout /vore/work/ro/order -expr '/vore/work/ro/is' = 0;
+EndMacro
+
+## vore_MapFlagField i: trained field i's zeros for the records not
+## flagged (/vore/work/ro/z, when there are such records) and its
+## flags in the rows of /vore/flagpr (/vore/work/ro/rows).
+BeginMacro vore_MapFlagField
 @expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
-@if -exist /vore/work/many.${/vore/work/name} -cmd @return:
-@vore_Drop /vore/fl/pr
-@vore_Drop /vore/fl/more
-@vore_Drop /vore/fl/all
-@expr -dout /vore/fl/all -fout ${/vore/work/name}_Pr -expr '/vore/scaled.${/vore/work/name}' * 0.0;
-@selrec -d /vore/fl/all -dout /vore/fl/pr -expr '/vore/fl/is' = 0;
-@select /vore/fl/more -f /vore/flagpr.${/vore/work/name}_Pr
-@attchdat -dout /vore/fl/pr -d /vore/fl/more
-@sort -k /vore/fl/order -d /vore/fl/pr -dout /vore/fl/pr
-@expr -dout /vore/scaled -fout ${/vore/work/name} -expr ('/vore/fl/pr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? -1.0 : FLOAT('/vore/scaled.${/vore/work/name}');
+@if -exist /vore/work/ro/order -cmd @expr -dout /vore/work/ro/z -fout ${/vore/work/name} -expr '/vore/work/ro/order.rec' * 0;:
+@if -expr ${/vore/work/ro/n} = 0; -cmd @return:
+@expr -dout /vore/work/ro/rows -fout ${/vore/work/name} -expr ('/vore/flagpr.${/vore/work/name}_Pr' > FLOAT("${/vore/fstat.${/vore/work/name}[2]}")) ? 1 : 0;
+EndMacro
+
+## vore_FlaggedInOrder: the rows of the flagged records after those of the
+## others, sorted by record into /vore/mapflag.
+BeginMacro vore_FlaggedInOrder
+@attchdat -dout /vore/work/ro/order -d /vore/work/ro/rec
+@attchdat -dout /vore/work/ro/z -d /vore/work/ro/rows
+@sort -k /vore/work/ro/order -d /vore/work/ro/z -dout /vore/mapflag
+EndMacro
+
+## vore_FlagField i: trained field i's flags, /vore/flags.<field>: its
+## values outside and those the map flagged; they join the count. The
+## field joins /vore/work/manyflagged, and is marked by
+## /vore/work/many.<field>, when the map flagged more than a third of the
+## values it measured (those present and not outside).
+BeginMacro vore_FlagField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -dout /vore/flags -fout ${/vore/work/name} -expr '/vore/gross.${/vore/work/name}' = 1 OR '/vore/mapflag.${/vore/work/name}' = 1;
+@vore_Drop /vore/work/fc
+@md /vore/work/fc
+@mvalcnt -f /vore/gross.${/vore/work/name} -fout /vore/work/fc/outside -md 1
+@mvalcnt -f /vore/mapflag.${/vore/work/name} -fout /vore/work/fc/bymap -md 1
+@mvalcnt -f /vore/edited.${/vore/work/name} -fout /vore/work/fc/gaps -md ${/vore/md}
+@expr -fout /vore/work/nflagged -expr '/vore/work/nflagged' + ${/vore/work/fc/outside} + ${/vore/work/fc/bymap};
+@expr -fout /vore/work/fc/seen -expr ${/vore/work/nrecords} - ${/vore/work/fc/gaps} - ${/vore/work/fc/outside};
+@if -expr ${/vore/work/fc/bymap} * 3 <= ${/vore/work/fc/seen}; -cmd @vore_Drop /vore/work/fc:
+@if -notexist /vore/work/fc -cmd @return:
+@if -notexist /vore/work/many -cmd @select /vore/work/many -f:
+@setdata -f /vore/work/many.${/vore/work/name} -len 1 -t int -vals 0=1;
+@if -expr STRLEN('/vore/work/manyflagged') > 0; -cmd @expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + ", ";:
+@expr -fout /vore/work/manyflagged -expr '/vore/work/manyflagged' + "${/vore/work/name} (${/vore/work/fc/bymap} of ${/vore/work/fc/seen})";
+@vore_Drop /vore/work/fc
+EndMacro
+
+## vore_KeepField i: trained field i as the map that imputes takes it, in
+## /vore/work/kept: its values flagged as gaps, but not those the map
+## alone flagged in a field of /vore/work/manyflagged (the field's type
+## kept); /vore/work/naside counts them.
+BeginMacro vore_KeepField
+@expr -fout /vore/work/name -expr "${/vore/work/used.items[$1]}";
+@expr -fout /vore/work/aside -expr '/vore/flags.${/vore/work/name}';
+@if -exist /vore/work/many.${/vore/work/name} -cmd @expr -fout /vore/work/aside -expr '/vore/gross.${/vore/work/name}';:
+@expr -dout /vore/work/kept -fout ${/vore/work/name} -expr ('/vore/work/aside' = 1) ? '/vore/edited.${/vore/work/name}' * 0 + ${/vore/md} : '/vore/edited.${/vore/work/name}';
+@vore_Drop /vore/work/nk
+@mvalcnt -f /vore/work/aside -fout /vore/work/nk -md 1
+@expr -fout /vore/work/naside -expr '/vore/work/naside' + ${/vore/work/nk};
 EndMacro
 
 ## vore_ImputedParts: somtr's imputed records as their record numbers
@@ -1607,7 +1847,8 @@ EndMacro
 ## vore_FillField i: the imputed values of trained field i into the
 ## imputed records: inside the field's observed range, whole where the
 ## field holds whole numbers alone (an int field, or a float field whose
-## values are all whole, as a file writes 41.0 for an int field with gaps),
+## values are all whole, as a file writes 41.0 for an int field with gaps;
+## both without the values flagging set aside, /vore/work/trainframe),
 ## and never the missing code (a value that rounds to it moves one step
 ## into the range). Only the values that were missing, or that the map
 ## changed (flagged values it imputed), are replaced: the others stay as
@@ -1621,7 +1862,7 @@ BeginMacro vore_FillField
 @expr -fout /vore/work/v -expr ('/vore/work/v' > '/vore/work/high') ? '/vore/work/high' : '/vore/work/v';
 @expr -fout /vore/work/whole -expr ${/vore/work/type} = 1;
 @if -expr ${/vore/work/type} = 1; -cmd @vore_Round /vore/work/v:
-@if -expr ${/vore/work/type} = 2; -cmd @vore_WholeFloats /vore/edited.${/vore/work/name}:
+@if -expr ${/vore/work/type} = 2; -cmd @vore_WholeFloats ${/vore/work/trainframe}.${/vore/work/name}:
 @if -expr ${/vore/work/type} = 2 AND ${/vore/work/whole} = 1; -cmd @vore_RoundFloats /vore/work/v:
 @expr -fout /vore/work/v -expr ('/vore/work/v' = ${/vore/md}) ? (('/vore/work/v' < '/vore/work/high') ? ('/vore/work/v' + 1) : ('/vore/work/v' + -1)) : '/vore/work/v';
 @expr -dout /vore/work/filled -fout ${/vore/work/name} -expr ('/vore/work/filled.${/vore/work/name}' = ${/vore/md} OR '/vore/work/impsc.${/vore/work/name}' != '/vore/work/before.${/vore/work/name}') ? '/vore/work/v' : '/vore/work/filled.${/vore/work/name}';
@@ -1758,11 +1999,36 @@ BeginMacro vore_CopyEvalEvent
 EndMacro
 
 ## vore_AddFlags: per trained field a field <field>_imputed in the data to
-## save, 1 where the value was filled in or replaced (vore_Imputed), else 0.
+## save, 1 where the value was filled in or replaced (vore_Imputed), else
+## 0; then, after the training flagged values, per trained field that
+## holds values flagged and left as read a field <field>_flagged, 1 for
+## those (vore_AddLeftFlag), so that they can be found and reviewed.
 BeginMacro vore_AddFlags
 @len -n /vore/trained -fout /vore/work/ntrained
 @expr -fout /vore/work/i -expr 0;
 @while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+@if -notexist /vore/flags -cmd @return:
+@expr -fout /vore/work/i -expr 0;
+@while -expr '/vore/work/i' < ${/vore/work/ntrained}; -cmd @vore_AddLeftFlag \${/vore/work/i}\: -loop @expr -fout /vore/work/i -expr '/vore/work/i' + 1;:
+EndMacro
+
+## vore_AddLeftFlag i: the field <field>_flagged of trained field i, 1
+## where its value was flagged and is as read in the completed data (Flag
+## suspicious values alone, or a field of which the map flagged more than
+## a third), else 0; none when it holds no such value. With a missing code
+## of 0 or 1, the texts "yes" and "no" (vore_AddFlag).
+BeginMacro vore_AddLeftFlag
+@expr -fout /vore/work/name -expr "${/vore/trained[$1]}";
+@if -notexist /vore/flags.${/vore/work/name} -cmd @return:
+@expr -fout /vore/work/left -expr ('/vore/flags.${/vore/work/name}' = 1 AND '/vore/completed.${/vore/work/name}' = '/vore/data.${/vore/work/name}') ? 1 : 0;
+@vore_Largest /vore/work/left /vore/work/anyleft
+@if -expr ${/vore/work/anyleft} = 0; -cmd @return:
+@expr -fout /vore/work/flagtexts -expr FLOAT(${/vore/md}) * (FLOAT(${/vore/md}) + -1) = 0;
+@if -expr ${/vore/work/flagtexts} = 1; -cmd @vore_LeftFlagTexts: -else @expr -dout /vore/out -fout ${/vore/work/name}_flagged -expr '/vore/work/left';:
+EndMacro
+
+BeginMacro vore_LeftFlagTexts
+@expr -dout /vore/out -fout ${/vore/work/name}_flagged -expr ('/vore/work/left' = 1) ? "yes" : "no";
 EndMacro
 
 ## vore_AddFlag i: the flag of trained field i, 1 where its value was

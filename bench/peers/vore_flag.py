@@ -20,22 +20,33 @@ x10, its sign flipped, two neighbouring digits of its text swapped, or the
 value of another field of its record; a change that leaves the value as it
 was is drawn again on another cell. Per set and share: the spoiled cells
 the application replaced, by kind of error, and the correct cells it
-replaced. --write DIR writes the clean and spoiled files of the four sets
-at seed 0 (tab text, each spoiled one with a file of the same shape giving
-each cell's error: 0 none, 1 x10, 2 sign, 3 digits, 4 another field's
-value), the fixtures of the application's tests.
+replaced. Then the same four sets, clean but for one value 99999 (a
+missing code nobody declared) put into each field in turn: in how many
+fields it was replaced, and the correct cells replaced. --write DIR writes
+the clean and spoiled files of the four sets at seed 0 (tab text, each
+spoiled one with a file of the same shape giving each cell's error: 0
+none, 1 x10, 2 sign, 3 digits, 4 another field's value), the fixtures of
+the application's tests.
+
+What flagging costs: --time trains a file of 50,000 records x 8 fields
+(seeded draws around two hidden factors, 2 % of the cells gaps) with the
+defaults, without and with both flag boxes ticked, each as a whole rilrun
+process; the time of Load alone is taken off both, and the median of
+three runs is given. Pin it to one core (taskset -c 2).
 
 Options: --rilrun (default build-bench's, else build's, else build-asan's),
 --set LINE (a command line after Load, before Train, repeatable), --only
-SET (repeatable), --clean-only, --spoiled-only, --seeds N, --write DIR.
-Needs r-base-core, r-cran-mass, python3-sklearn and python3-pandas; not part
-of ./test.sh or CI."""
+SET (repeatable), --clean-only, --spoiled-only, --seeds N, --write DIR,
+--time. Needs r-base-core, r-cran-mass, python3-sklearn and python3-pandas
+(--time numpy alone); not part of ./test.sh or CI."""
 
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
+import time
 
 import numpy as np
 
@@ -214,6 +225,75 @@ def spoiled_sets(rilrun, folder, names, settings, seeds):
                                                                       100.0 * c[0] / max(c[1], 1)))
 
 
+def timing_file(path, records=50000, fields=8, seed=0):
+    """Seeded tab text of fields that follow two hidden factors, with gaps."""
+    rng = np.random.default_rng(seed)
+    factors = rng.normal(size=(records, 2))
+    loads = rng.normal(size=(2, fields))
+    values = factors @ loads + 0.5 * rng.normal(size=(records, fields)) + 10.0
+    values[rng.random(values.shape) < 0.02] = np.nan
+    with open(path, "w") as out:
+        out.write("\t".join("f%d" % j for j in range(fields)) + "\n")
+        for row in values:
+            out.write("\t".join("NA" if v != v else "%.4f" % v for v in row) + "\n")
+
+
+def seconds(rilrun, folder, lines, repeats=3):
+    """The median time of rilrun running the lines in the folder."""
+    with open(os.path.join(folder, "run.cmd"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = dict(os.environ, RIL_PROFILE=os.path.join(folder, "ril.ini"))
+    taken = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        subprocess.run([rilrun, "-f", "run.cmd"], cwd=folder, capture_output=True, text=True, env=env, check=True)
+        taken.append(time.perf_counter() - start)
+    return sorted(taken)[len(taken) // 2]
+
+
+def time_flagging(rilrun, folder, settings):
+    timing_file(os.path.join(folder, "data.txt"))
+    load = ["mkdir ui", "runcmd tools.cmd", "runcmd vore.cmd", 'expr -fout /ui/vore_File -expr "data.txt";',
+            "@vore_LoadEvent"] + settings
+    train = ["@vore_TrainEvent", "@if -exist /ui/questionmacro -cmd @vore_Train:"]
+    flags = ['expr -fout /ui/vore_FlagErrors -expr "true";', 'expr -fout /ui/vore_ImputeFlagged -expr "true";']
+    loaded = seconds(rilrun, folder, load)
+    plain = seconds(rilrun, folder, load + train) - loaded
+    flagged = seconds(rilrun, folder, load + flags + train) - loaded
+    print("Train on 50,000 records x 8 fields: %.2f s, with both flag boxes ticked %.2f s (+%.0f %%); Load %.2f s" %
+          (plain, flagged, 100.0 * (flagged - plain) / plain, loaded))
+
+
+def missing_code_sets(rilrun, folder, names, settings):
+    """Each field of each set in turn with one value 99999 (in the middle
+    record), the rest clean: whether it was replaced, and the correct
+    values replaced."""
+    print("One value 99999, in each field in turn, both flag boxes ticked: replaced, and correct cells replaced")
+    for name in names:
+        frame = SPOILED[name]().astype(float)
+        values = frame.to_numpy(dtype=float)
+        texts = [[cell_text(v) for v in row] for row in values]
+        record = len(frame) // 2
+        caught = wrong = runs = 0
+        for f in range(values.shape[1]):
+            if values[record, f] != values[record, f]:
+                continue
+            spoiled = [row[:] for row in texts]
+            spoiled[record][f] = "99999"
+            write_texts(list(frame.columns), spoiled, os.path.join(folder, "data.txt"))
+            given = np.array([[float(t) if t != "NA" else np.nan for t in row] for row in spoiled])
+            saved, _ = run_application(rilrun, folder, settings)
+            if saved is None:
+                continue
+            hit = replaced_cells(given, saved)
+            runs += 1
+            caught += int(hit[record, f])
+            hit[record, f] = False
+            wrong += int(hit.sum())
+        print("%-14s 99999 replaced in %d of %d fields; correct values replaced %d (%.2f a run)" % (
+            name, caught, runs, wrong, wrong / max(runs, 1)), flush=True)
+
+
 def write_fixtures(folder):
     os.makedirs(folder, exist_ok=True)
     for name, make in SPOILED.items():
@@ -239,6 +319,7 @@ def main():
     parser.add_argument("--spoiled-only", action="store_true")
     parser.add_argument("--seeds", type=int, default=1)
     parser.add_argument("--write")
+    parser.add_argument("--time", action="store_true")
     args = parser.parse_args()
     if args.write:
         write_fixtures(args.write)
@@ -249,12 +330,18 @@ def main():
         shutil.copy(os.path.join(vore_impute.ROOT, "package", name), folder)
     with open(os.path.join(folder, "ril.ini"), "w") as f:
         f.write("[RIL]\nRILHOME=%s/\n" % folder)
+    if args.time:
+        time_flagging(rilrun, folder, args.settings)
+        shutil.rmtree(folder)
+        return
     if not args.spoiled_only:
         clean_sets(rilrun, folder, [n for n in CLEAN if not args.only or n in args.only], args.settings)
         print()
     if not args.clean_only:
         spoiled_sets(rilrun, folder, [n for n in SPOILED if not args.only or n in args.only], args.settings,
                      args.seeds)
+        print()
+        missing_code_sets(rilrun, folder, [n for n in SPOILED if not args.only or n in args.only], args.settings)
     if args.settings:
         print("settings: " + " | ".join(args.settings))
     shutil.rmtree(folder)

@@ -6,7 +6,9 @@
 // labels, buttons, check boxes, the radio groups' titles and buttons, the
 // Log's prompt) and the Counts box shows its lines without scroll bars,
 // the window as it opens and 1040 pixels wide. At the shipped size every
-// control stands where its description puts it.
+// control stands where its description puts it. At the smallest size the
+// Counts box shows whole the line of the values the rules left as read in
+// fields not trained, however many such fields there are.
 #include "descriptions/form_readers.h"
 #include "testing/pixel_helpers.h"
 #include "testing/staged_application.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -261,6 +264,51 @@ TEST_F(ApplicationFontWindowsTest, AtTheShippedSizeEveryControlKeepsItsDescribed
         placed++;
     }
     EXPECT_GT(placed, 60);
+}
+
+// The survey example with four of its fields unticked, so that the rules
+// change values in each of them: the Counts box lists the four, over two
+// lines, and needs no scroll bar at FontSize 8 (the picture
+// application_counts_font_8.png shows it).
+TEST_F(ApplicationFontWindowsTest, TheCountsShowWholeTheFieldsLeftAsReadAtFontSize8)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(8));
+    ASSERT_TRUE(app.Choose(QStringLiteral("vore_Example"), QStringLiteral("survey")));
+    app.ShowHolder(QStringLiteral("vore_LoadExample"));
+    ClickOn(app.Widget(QStringLiteral("vore_LoadExample")));
+    auto *status = app.Control<QLabel>(QStringLiteral("vore_Status"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(QStringLiteral("5000 records")); }, 20000))
+        << status->text().toStdString();
+    auto *use = app.Control<QListWidget>(QStringLiteral("vore_Use"));
+    ASSERT_NE(use, nullptr);
+    app.ShowHolder(QStringLiteral("vore_Use"));
+    for (const char *field : {"age", "sex", "hhsize", "hours"}) {
+        const QList<QListWidgetItem *> found = use->findItems(QLatin1String(field), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << field;
+        found.front()->setCheckState(Qt::Unchecked);
+        app.Settle();
+    }
+    ASSERT_EQ(app.Values(QStringLiteral("/ui/vore_Use.checked")),
+              (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                           QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+    app.ShowHolder(QStringLiteral("vore_Train"));
+    auto *counts = app.Control<QPlainTextEdit>(QStringLiteral("vore_Counts"));
+    ClickOn(app.Widget(QStringLiteral("vore_Train")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !counts->toPlainText().isEmpty(); }, 60000));
+    app.Settle();
+    EXPECT_TRUE(app.TakeBoxes().isEmpty());
+    EXPECT_TRUE(counts->toPlainText().contains(QStringLiteral("Left as read in fields not trained: 53 (age 22, sex 10,\n"
+                                                              "  hhsize 14, hours 7)")))
+        << counts->toPlainText().toStdString();
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QWidget *page = counts->parentWidget();
+    app.Settle();
+    QTest::qWait(50);
+    const QImage screen = GrabShownWidget(page);
+    ASSERT_FALSE(screen.isNull());
+    screen.save(pictureFolder + QStringLiteral("application_counts_font_8.png"));
+    EXPECT_TRUE(NoScrollBars(counts)) << counts->toPlainText().toStdString();
 }
 
 const FontCase fontCases[] = {
