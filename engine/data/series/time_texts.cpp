@@ -173,6 +173,7 @@ bool read_clock_word(text_view word, char sep, bool signed_parts, clock_parts &t
 // the word that followed a "T", or words.size() when none did.
 void split_words(const char *text, std::vector<text_view> &words, size_t *after_t)
 {
+    words.clear();
     *after_t = static_cast<size_t>(-1);
     const char *p = text;
     while (*p) {
@@ -241,6 +242,37 @@ bool read_time_word(const std::vector<text_view> &words, size_t i, size_t after_
     return true;
 }
 
+// read_time_text with the words held in a vector the caller keeps, so a
+// field of texts is read without a block per text.
+time_reading read_time_words(const char *text, const char *separator, int32_t *seconds,
+                             std::vector<text_view> &words)
+{
+    *seconds = 0;
+    if (!text)
+        return time_reading::no_time;
+    const char sep = separator && separator[0] ? separator[0] : ':';
+    size_t after_t = 0;
+    split_words(text, words, &after_t);
+    // From the last word on: the time is the last word that reads as one,
+    // followed only by what may follow a time.
+    bool pm_given = false, pm = false;
+    for (size_t i = words.size(); i-- > 0;) {
+        long long total = 0;
+        if (read_time_word(words, i, after_t, sep, pm_given, pm, &total)) {
+            *seconds = clamp_int32(total);
+            return total == *seconds ? time_reading::time : time_reading::beyond_range;
+        }
+        bool is_pm = false;
+        if (is_meridiem(words[i], &is_pm) && !pm_given) {
+            pm_given = true;
+            pm = is_pm;
+        } else if (!is_zone(words[i]) && !is_date(words[i])) {
+            return time_reading::no_time;
+        }
+    }
+    return time_reading::no_time;
+}
+
 // The texts a warning counts, and the first of them.
 struct noted_text {
     int count = 0;
@@ -282,8 +314,9 @@ int texts_to_seconds(const void *data, void *out, int count, const char *separat
     char *const *texts = static_cast<char *const *>(data);
     int32_t *seconds = static_cast<int32_t *>(out);
     noted_text no_time, beyond;
+    std::vector<text_view> words;
     for (int i = 0; i < count; i++) {
-        const time_reading reading = read_time_text(texts[i], separator, &seconds[i]);
+        const time_reading reading = read_time_words(texts[i], separator, &seconds[i], words);
         if (reading == time_reading::no_time)
             note_text(no_time, i);
         else if (reading == time_reading::beyond_range)
@@ -338,31 +371,8 @@ int convert_field(root_handle root, const char *field, const char *field_path, i
 
 time_reading read_time_text(const char *text, const char *separator, int32_t *seconds)
 {
-    *seconds = 0;
-    if (!text)
-        return time_reading::no_time;
-    const char sep = separator && separator[0] ? separator[0] : ':';
     std::vector<text_view> words;
-    size_t after_t = 0;
-    split_words(text, words, &after_t);
-    // From the last word on: the time is the last word that reads as one,
-    // followed only by what may follow a time.
-    bool pm_given = false, pm = false;
-    for (size_t i = words.size(); i-- > 0;) {
-        long long total = 0;
-        if (read_time_word(words, i, after_t, sep, pm_given, pm, &total)) {
-            *seconds = clamp_int32(total);
-            return total == *seconds ? time_reading::time : time_reading::beyond_range;
-        }
-        bool is_pm = false;
-        if (is_meridiem(words[i], &is_pm) && !pm_given) {
-            pm_given = true;
-            pm = is_pm;
-        } else if (!is_zone(words[i]) && !is_date(words[i])) {
-            return time_reading::no_time;
-        }
-    }
-    return time_reading::no_time;
+    return read_time_words(text, separator, seconds, words);
 }
 
 std::string format_time_text(int32_t seconds, const char *separator)
