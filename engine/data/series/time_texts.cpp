@@ -170,7 +170,7 @@ bool read_clock_word(text_view word, char sep, bool signed_parts, clock_parts &t
 
 // The words of a text between white space; a word that joins a date and a
 // time by "T" ("2024-03-31T02:30:00") makes two. *after_t is the index of
-// the word that followed a "T", or words.size() when none did.
+// the word that followed a "T", or size_t(-1) when none did.
 void split_words(const char *text, std::vector<text_view> &words, size_t *after_t)
 {
     words.clear();
@@ -293,7 +293,7 @@ std::string quoted_text(const char *text)
 }
 
 void warn_texts(const noted_text &noted, const char *const *texts, const char *field, const char *one,
-                const char *many, const char *after)
+                const char *many, const char *after, std::vector<std::string> &warnings)
 {
     if (noted.count == 0)
         return;
@@ -305,11 +305,12 @@ void warn_texts(const noted_text &noted, const char *const *texts, const char *f
     line += ": record " + std::to_string(noted.first) + " holds " + quoted_text(texts[noted.first]);
     if (noted.count > 1)
         line += " (the first)";
-    msg_print(line.c_str());
+    warnings.push_back(line);
 }
 
 // Time texts to seconds and seconds to time texts, item by item.
-int texts_to_seconds(const void *data, void *out, int count, const char *separator, const char *field)
+int texts_to_seconds(const void *data, void *out, int count, const char *separator, const char *field,
+                     std::vector<std::string> &warnings)
 {
     char *const *texts = static_cast<char *const *>(data);
     int32_t *seconds = static_cast<int32_t *>(out);
@@ -322,15 +323,17 @@ int texts_to_seconds(const void *data, void *out, int count, const char *separat
         else if (reading == time_reading::beyond_range)
             note_text(beyond, i);
     }
-    warn_texts(no_time, texts, field, "a text", " texts", no_time.count == 1 ? " holds no time, read as 0 seconds"
-                                                                            : " hold no time, read as 0 seconds");
+    warn_texts(no_time, texts, field, "a text", " texts",
+               no_time.count == 1 ? " holds no time, read as 0 seconds" : " hold no time, read as 0 seconds", warnings);
     warn_texts(beyond, texts, field, "a time", " times",
                beyond.count == 1 ? " lies beyond the int range, read as its end (2147483647 or -2147483648)"
-                                 : " lie beyond the int range, read as its ends (2147483647 or -2147483648)");
+                                 : " lie beyond the int range, read as its ends (2147483647 or -2147483648)",
+               warnings);
     return 0;
 }
 
-int seconds_to_texts(const void *data, void *out, int count, const char *separator, const char *)
+int seconds_to_texts(const void *data, void *out, int count, const char *separator, const char *,
+                     std::vector<std::string> &)
 {
     const int32_t *seconds = static_cast<const int32_t *>(data);
     char **texts = static_cast<char **>(out);
@@ -343,10 +346,12 @@ int seconds_to_texts(const void *data, void *out, int count, const char *separat
     return 0;
 }
 
-using converter = int (*)(const void *data, void *out, int count, const char *separator, const char *field);
+using converter = int (*)(const void *data, void *out, int count, const char *separator, const char *field,
+                          std::vector<std::string> &warnings);
 
 // Reads field as a from_type field, fills a new to_type vector of its length
-// with convert (0 or a code) and inserts it as field_path.
+// with convert (0 or a code) and inserts it as field_path; the warnings of
+// the conversion are printed once the field is in.
 int convert_field(root_handle root, const char *field, const char *field_path, int from_type,
                   int to_type, converter convert, const char *separator)
 {
@@ -361,10 +366,14 @@ int convert_field(root_handle root, const char *field, const char *field_path, i
     code = alloc_typed_vector(to_type, count, &out);
     if (code != 0)
         return code;
-    code = convert(data, out, count, separator, field);
-    if (code != 0)
-        return code;
-    return insert_field(root, nullptr, field_path, to_type, USAGE_FIELD, count, out);
+    std::vector<std::string> warnings;
+    code = convert(data, out, count, separator, field, warnings);
+    if (code == 0)
+        code = insert_field(root, nullptr, field_path, to_type, USAGE_FIELD, count, out);
+    if (code == 0)
+        for (const std::string &line : warnings)
+            msg_print(line.c_str());
+    return code;
 }
 
 }  // namespace

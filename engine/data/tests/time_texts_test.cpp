@@ -176,7 +176,10 @@ TEST_F(TimeFields, WarningsNameTheFirstText)
                                                "holds \"abc\" (the first)"))
         << printed_text();
     EXPECT_NE(std::string::npos, printed_text().find("Warning: a time of t.s lies beyond the int range")) << printed_text();
+    // A line that makes no field says nothing of its texts.
     clear_printed();
+    EXPECT_EQ(ERR_ENTRY_EXISTS, run("time2sec -f t.s -fout t.sec"));
+    EXPECT_EQ(std::string::npos, printed_text().find("Warning")) << printed_text();
     add_strings("u", "s", {"10:11:12"});
     ASSERT_EQ(0, run("time2sec -f u.s -fout u.sec"));
     EXPECT_EQ(std::string::npos, printed_text().find("Warning")) << printed_text();
