@@ -263,13 +263,15 @@ double rule_value(const rule_column &column, int32_t record)
 void gather_values(const rule_column &column, const std::vector<int32_t> &records, const missing_code &md,
                    std::vector<float> &out)
 {
-    out.clear();
-    out.reserve(records.size());
+    out.resize(records.size());
+    size_t kept = 0;
     for (int32_t record : records) {
         const double x = rule_value(column, record);
-        if (rule_value_present(md, x))
-            out.push_back(static_cast<float>(x));
+        // Written in any case; kept (counted) only when there.
+        out[kept] = static_cast<float>(x);
+        kept += rule_value_present(md, x);
     }
+    out.resize(kept);
 }
 
 void compute_rule_statistics(rule_problem &p)
