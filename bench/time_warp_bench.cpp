@@ -1,5 +1,5 @@
 // Time warping of two 4000-value series (counter "per_cell": the (n+1)(m+1)
-// cells of the table, each three point distances), and smooth's Gaussian
+// cells of the table, each one point distance), and smooth's Gaussian
 // methods 2 and 4 on a 200-point grid over 10^5 values (counter "per_pair":
 // grid points times values).
 #include <benchmark/benchmark.h>

@@ -1,16 +1,15 @@
 #!/usr/bin/python3
 """Time warping of two series of 4000 values: `timewarp` (the cost table,
 the cheapest path and its statistics), in this process and as rilrun runs
-it, against a numpy floor of the word's own recurrence: points placed at
-(i / (n - 1), (v - lo) / (hi - lo)) (a point past a series' end at the
-value 1e13), border cells holding a single distance, and each cell the
-cheapest of the step D(j-1, k-1) + d(P(j-1), Q(k-1)), the insert
-D(j-1, k) + d(P(j-1), Q(k)) and the delete D(j, k-1) + d(P(j), Q(k-1)),
-ties to the step, the table filled by anti-diagonals (each a vector
-operation), the path read back by its move codes.
+it, against a numpy floor of dynamic time warping on the word's points:
+points placed at (i / (n - 1), (v - lo) / (hi - lo)), the border cells
+beyond (0, 0) out of reach, and each cell the distance of its pair plus
+the cheapest of the step D(j-1, k-1), the insert D(j-1, k) and the delete
+D(j, k-1), ties to the step, the table filled by anti-diagonals (each a
+vector operation), the path read back by its move codes.
 
 Agreement: the path's cost and its counts of steps, inserts and deletes
-(float sums against double ones: the cost to a few digits)."""
+(the cost to a few digits: the word writes it as a float)."""
 
 import peerbench
 
@@ -34,8 +33,7 @@ def numpy_warp():
 
     def points(v):
         count = len(v)
-        value = np.append(v.astype(np.float64), 1e13)  # index count: past the end
-        return np.arange(count + 1) / (count - 1), (value - lo) / (hi - lo)
+        return np.arange(count) / (count - 1), (v.astype(np.float64) - lo) / (hi - lo)
 
     ta, ya = points(a)
     tb, yb = points(b)
@@ -44,19 +42,18 @@ def numpy_warp():
         return np.sqrt((ta[i] - tb[k]) ** 2 + (ya[i] - yb[k]) ** 2)
 
     m = len(b)
-    cost = np.zeros((n + 1, m + 1))
+    cost = np.full((n + 1, m + 1), np.inf)
     code = np.zeros((n + 1, m + 1), dtype=np.int8)
-    cost[1:, 0], code[1:, 0] = d(np.arange(n), 0), 2
-    cost[0, 1:], code[0, 1:] = d(0, np.arange(m)), 3
+    cost[0, 0] = 0.0
     for s in range(2, n + m + 1):
         j = np.arange(max(1, s - m), min(n, s - 1) + 1)
         k = s - j
-        z = cost[j - 1, k - 1] + d(j - 1, k - 1)
-        x = cost[j - 1, k] + d(j - 1, k)
-        y = cost[j, k - 1] + d(j, k - 1)
+        z = cost[j - 1, k - 1]
+        x = cost[j - 1, k]
+        y = cost[j, k - 1]
         take_x = (x < y) & (x < z)
         take_y = ~take_x & (y < x) & (y < z)
-        cost[j, k] = np.where(take_x, x, np.where(take_y, y, z))
+        cost[j, k] = d(j - 1, k - 1) + np.where(take_x, x, np.where(take_y, y, z))
         code[j, k] = np.where(take_x, 2, np.where(take_y, 3, 1))
     j, k, moves = n, m, [0, 0, 0]
     while j > 0 or k > 0:

@@ -14,6 +14,7 @@
 #include "kernel/namespace/namespace.h"
 #include "kernel/namespace/namespace_commands.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -79,8 +80,32 @@ int read_fuzzy_sets(root_handle root, const char *name, std::vector<name_entry *
     return 0;
 }
 
+namespace {
+
+// The -f field of mkfz: an int or float field, checked before anything is
+// made.
+int check_range_field(root_handle root, const char *field)
+{
+    int type = TYPE_ANY, usage = USAGE_FIELD;
+    int rc = get_entry_data(root, field, &type, &usage, nullptr, nullptr);
+    if (rc != 0)
+        return rc;
+    if (type != TYPE_INT && type != TYPE_FLOAT) {
+        note_error_detail(ERR_DATA_TYPES, std::string(field) + " is a string field: mkfz -f takes the range of an int or float field");
+        return ERR_DATA_TYPES;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int fuzzy_create(root_handle root, const char *name, const char *field)
 {
+    if (field) {
+        const int rc = check_range_field(root, field);
+        if (rc != 0)
+            return rc;
+    }
     if (find_entry(root, name, nullptr) == 0)
         return 0;
     const std::string base(name);
@@ -101,7 +126,7 @@ int fuzzy_create(root_handle root, const char *name, const char *field)
         if (rc != 0)
             return rc;
     }
-    if (!field || find_entry(root, field, nullptr) != 0)
+    if (!field)
         return 0;
 
     rc = range_from_field(root, ranges, field);

@@ -23,8 +23,10 @@ int read_fuzzy_sets(root_handle root, const char *name, std::vector<name_entry *
 
 // mkfz: makes S, S.sets, S.ranges (min 0, max 1) and S.grp (a vector
 // structure of one subgraph with an absolute sub-axis along x from 0 to 1).
-// With field naming an entry, the range becomes the field's minimum and
-// maximum and the sub-axis reads them. An existing S: 0 and nothing done.
+// With a field, the range becomes the field's minimum and maximum and the
+// sub-axis reads them; a field that is missing (-104), no field (-118) or
+// holds texts (-209) is refused with a line before anything is made. An
+// existing S: 0 and nothing done.
 int fuzzy_create(root_handle root, const char *name, const char *field);
 
 // addfzs: a set of type t (2, 3, 4 or 8) with its parameters 0.
@@ -36,12 +38,16 @@ int add_fuzzy_set(root_handle root, const char *name, const char *set, int type)
 int init_fuzzy_sets(root_handle root, const char *name, const char *set, bool lock);
 
 // setfzs for one item: p_index of the set := value, then the set is kept in
-// order and, locked, its neighbours pushed and the feet shared.
+// order (points pushed 0.01 apart, or a hundredth of the structure's range
+// where that is below 1) and, locked, its neighbours pushed and the feet
+// shared. -735 with a line for an index the set has not or may not move.
 int set_fuzzy_point(root_handle root, const char *name, const char *set, int64_t index, float value,
                     bool lock);
 
-// setfzs: applies the items "index=value" of list one by one. -5 for a list
-// over 255 characters; -3 for a malformed item (the items before it stay).
+// setfzs: reads every item "index=value" of list (values as numbers are
+// written everywhere, "3e-05" too), then applies them one by one. -5 for a
+// list over 255 characters; -3 with a line for a malformed item; any
+// refusal leaves every set as it was.
 int set_fuzzy_points(root_handle root, const char *name, const char *set, const char *list, bool lock);
 
 // getfzpnt: the parameter nearest to *value among the points a user may

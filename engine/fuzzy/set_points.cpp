@@ -1,6 +1,9 @@
 // Moving single points of a set (setfzs): the set stays ordered and, when
 // locked, its neighbours make room and share their feet with it.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,13 +11,16 @@
 #include "fuzzy/fuzzy_structure.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/interpreter/command_words.h"
 #include "kernel/numbers/numbers.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
 
-// How far apart points are pushed.
-constexpr double min_gap = 0.01;
+// How far apart points are pushed: 0.01, or a hundredth of the structure's
+// range where that is below 1, so that a set over 0 .. 1e-4 keeps its shape.
+constexpr double unit_gap = 0.01;
 // The longest -vals list.
 constexpr size_t max_list_length = 255;
 
@@ -36,18 +42,18 @@ float mid(float x, float y)
     return static_cast<float>((static_cast<double>(x) + y) / 2);
 }
 
-// The points on either side of p_i move away until each lies min_gap beyond
+// The points on either side of p_i move away until each lies gap beyond
 // the one before it; a middle smoothed trapezoid centres its peak again.
-void keep_set_ordered(float *p, int t, int k, int n, int i)
+void keep_set_ordered(float *p, int t, int k, int n, int i, double gap)
 {
     if (t == FUZZY_GAUSS || (t == FUZZY_SMOOTHED_TRAPEZOID && i == 7))
         return;
     for (int j = i - 1; j >= 0; j--)
         if (p[j] >= p[j + 1])
-            p[j] = static_cast<float>(p[j + 1] - min_gap);
+            p[j] = static_cast<float>(p[j + 1] - gap);
     for (int j = i + 1; j <= last_break_point(t); j++)
         if (p[j] <= p[j - 1])
-            p[j] = static_cast<float>(p[j - 1] + min_gap);
+            p[j] = static_cast<float>(p[j - 1] + gap);
     if (t == FUZZY_SMOOTHED_TRAPEZOID && k > 0 && k < n - 1)
         p[3] = mid(p[2], p[4]);
 }
@@ -81,7 +87,7 @@ int check_lockable(const std::vector<int> &types)
 
 // Neighbours whose inner points set k now reaches are pushed outwards, one
 // after the other, each kept in order.
-void push_neighbour_sets(const std::vector<float *> &p, int t, int k)
+void push_neighbour_sets(const std::vector<float *> &p, int t, int k, double gap)
 {
     if (t == FUZZY_GAUSS)
         return;
@@ -91,15 +97,15 @@ void push_neighbour_sets(const std::vector<float *> &p, int t, int k)
     for (int s = k; s >= 1; s--) {
         float *set = p[static_cast<size_t>(s)], *before = p[static_cast<size_t>(s - 1)];
         if (set[left] <= before[right]) {
-            before[right] = static_cast<float>(set[left] - min_gap);
-            keep_set_ordered(before, t, s - 1, n, right);
+            before[right] = static_cast<float>(set[left] - gap);
+            keep_set_ordered(before, t, s - 1, n, right, gap);
         }
     }
     for (int s = k; s <= n - 2; s++) {
         float *set = p[static_cast<size_t>(s)], *after = p[static_cast<size_t>(s + 1)];
         if (set[right] >= after[left]) {
-            after[left] = static_cast<float>(set[right] + min_gap);
-            keep_set_ordered(after, t, s + 1, n, left);
+            after[left] = static_cast<float>(set[right] + gap);
+            keep_set_ordered(after, t, s + 1, n, left, gap);
         }
     }
 }
@@ -130,11 +136,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool is_value_char(char c)
-{
-    return is_digit(c) || c == '-' || c == '.';
-}
-
 // Decimal digits as a 64-bit value, held at its largest beyond that.
 int64_t read_index(const char *&p)
 {
@@ -143,6 +144,136 @@ int64_t read_index(const char *&p)
         index = index > (INT64_MAX - 9) / 10 ? INT64_MAX : index * 10 + (*p - '0');
     return index;
 }
+
+const char *type_name(int t)
+{
+    switch (t) {
+    case FUZZY_GAUSS:
+        return "Gaussian set";
+    case FUZZY_TRIANGLE:
+        return "triangle";
+    case FUZZY_TRAPEZOID:
+        return "trapezoid";
+    default:
+        return "smoothed trapezoid";
+    }
+}
+
+int refuse_index(const char *set, int t, int64_t index, bool lock)
+{
+    std::string text = "Point " + std::to_string(index) + " of " + type_name(t) + " " + set;
+    if (lock)
+        text += " may not move with -lock: only its inner points do, not the outer shoulder of the first or last set";
+    else
+        text += " does not exist: its points are 0 to " + std::to_string(t - 1);
+    note_error_detail(ERR_FUZZY_BAD_RANGE, text);
+    return ERR_FUZZY_BAD_RANGE;
+}
+
+// A value as numbers are written everywhere: digits and ".", after a "-",
+// and an exponent ("3e-05"); "." alone reads 0. False for anything else and
+// for a number beyond the float range.
+bool read_point_value(const std::string &text, float *value)
+{
+    if (text.find_first_not_of('.') == std::string::npos) {
+        *value = 0;
+        return true;
+    }
+    if (text.find_first_not_of("-+.0123456789eE") != std::string::npos)
+        return false;
+    const char *end = nullptr;
+    const double v = read_double(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(std::fabs(v) <= std::numeric_limits<float>::max()))
+        return false;
+    *value = static_cast<float>(v);
+    return true;
+}
+
+struct point_item {
+    int64_t index;
+    float value;
+};
+
+// The items "index=value" of the list, every one read before any is
+// applied: -3 with a line naming the first that is not one.
+int read_point_items(const char *list, std::vector<point_item> &items)
+{
+    const char *p = list;
+    for (;;) {
+        while (is_c_space(*p))
+            p++;
+        if (!*p)
+            return 0;
+        const char *start = p;
+        const char *end = p;
+        while (*end && !is_c_space(*end))
+            end++;
+        const std::string item(start, end);
+        point_item it{0, 0.0f};
+        bool good = is_digit(*p);
+        if (good) {
+            it.index = read_index(p);
+            while (*p == ' ' || *p == '\t')
+                p++;
+            good = *p == '=';
+        }
+        if (good) {
+            p++;
+            while (*p == ' ' || *p == '\t')
+                p++;
+            const char *value_end = p;
+            while (*value_end && !is_c_space(*value_end))
+                value_end++;
+            good = value_end > p && read_point_value(std::string(p, value_end), &it.value);
+            p = value_end;
+        }
+        if (!good)
+            return refuse_option_value(ERR_BAD_PARAMETERS, "setfzs", "-vals", item.c_str(),
+                                       "index=value pairs, the value a number (0.5, 3e-05)");
+        items.push_back(it);
+    }
+}
+
+// The spacing of points: from item 0 of the structure's range.
+double point_gap(root_handle root, const char *name)
+{
+    const std::string ranges = std::string(name) + ".ranges";
+    double ends[2] = {0, 1};
+    const char *fields[2] = {".min", ".max"};
+    for (int e = 0; e < 2; e++) {
+        int type = TYPE_FLOAT, count = 0;
+        void *data = nullptr;
+        if (get_entry_data(root, (ranges + fields[e]).c_str(), &type, nullptr, &count, &data) == 0 && count > 0)
+            ends[e] = static_cast<const float *>(data)[0];
+    }
+    const double range = ends[1] - ends[0];
+    return range > 0 && range < 1 ? unit_gap * range : unit_gap;
+}
+
+// Every set's points, to put back when an item is refused.
+struct saved_points {
+    std::vector<name_entry *> sets;
+    std::vector<std::vector<float>> values;
+
+    int save(root_handle root, const char *name)
+    {
+        int rc = read_fuzzy_sets(root, name, sets);
+        if (rc != 0)
+            return rc;
+        for (const name_entry *set : sets) {
+            const float *v = static_cast<const float *>(set->data);
+            values.emplace_back(v, v + (v && set->type == TYPE_FLOAT ? set->count : 0));
+        }
+        return 0;
+    }
+
+    void restore() const
+    {
+        for (size_t s = 0; s < sets.size(); s++)
+            if (!values[s].empty())
+                std::copy(values[s].begin(), values[s].end(), static_cast<float *>(sets[s]->data));
+    }
+};
 
 }  // namespace
 
@@ -161,7 +292,7 @@ int set_fuzzy_point(root_handle root, const char *name, const char *set, int64_t
     if (t == 0)
         return ERR_FUZZY_SET_EXISTS;  // the code of a wrong item count
     if (index < 0 || index > t - 1)
-        return ERR_FUZZY_BAD_RANGE;
+        return refuse_index(set, t, index, false);
 
     std::vector<name_entry *> sets;
     rc = read_fuzzy_sets(root, name, sets);
@@ -177,25 +308,24 @@ int set_fuzzy_point(root_handle root, const char *name, const char *set, int64_t
     const int i = static_cast<int>(index);
     name_entry *moved = sets[static_cast<size_t>(k)];
     if (lock && !may_move_locked(t, i, k, n))
-        return ERR_FUZZY_BAD_RANGE;
+        return refuse_index(set, t, index, true);
     if (fuzzy_set_type(moved) != t)
         return ERR_FUZZY_SET_EXISTS;  // another entry answered the lookup
-
-    fuzzy_parameters(moved)[i] = value;
-    keep_set_ordered(fuzzy_parameters(moved), t, k, n, i);
-    if (!lock)
-        return 0;
-
     std::vector<int> types(sets.size());
     for (size_t s = 0; s < sets.size(); s++)
         types[s] = fuzzy_set_type(sets[s]);
-    rc = check_lockable(types);
-    if (rc != 0)
-        return rc;  // the value stays set
+    if (lock && (rc = check_lockable(types)) != 0)
+        return rc;
+
+    const double gap = point_gap(root, name);
+    fuzzy_parameters(moved)[i] = value;
+    keep_set_ordered(fuzzy_parameters(moved), t, k, n, i, gap);
+    if (!lock)
+        return 0;
     std::vector<float *> points(sets.size());
     for (size_t s = 0; s < sets.size(); s++)
         points[s] = fuzzy_parameters(sets[s]);
-    push_neighbour_sets(points, t, k);
+    push_neighbour_sets(points, t, k, gap);
     share_set_feet(points, t);
     return 0;
 }
@@ -204,32 +334,21 @@ int set_fuzzy_points(root_handle root, const char *name, const char *set, const 
 {
     if (std::strlen(list) > max_list_length)
         return ERR_LINE_TOO_LONG;
-    const char *p = list;
-    for (;;) {
-        while (is_c_space(*p))
-            p++;
-        if (!*p)
-            return 0;
-        if (!is_digit(*p))
-            return ERR_BAD_PARAMETERS;
-        const int64_t index = read_index(p);
-        while (is_c_space(*p))
-            p++;
-        if (*p != '=')
-            return ERR_BAD_PARAMETERS;
-        p++;
-        while (is_c_space(*p))
-            p++;
-        const char *value_start = p;
-        while (is_value_char(*p))
-            p++;
-        if (p == value_start)
-            return ERR_BAD_PARAMETERS;
-        const double value = read_double(std::string(value_start, p).c_str());
-        int rc = set_fuzzy_point(root, name, set, index, static_cast<float>(value), lock);
-        if (rc != 0)
+    std::vector<point_item> items;
+    int rc = read_point_items(list, items);
+    if (rc != 0)
+        return rc;
+    saved_points before;
+    if ((rc = before.save(root, name)) != 0)
+        return rc;
+    for (const point_item &item : items) {
+        rc = set_fuzzy_point(root, name, set, item.index, item.value, lock);
+        if (rc != 0) {
+            before.restore();
             return rc;
+        }
     }
+    return 0;
 }
 
 }  // namespace ril

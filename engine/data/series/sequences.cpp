@@ -17,6 +17,8 @@
 #include "data/sorting/sorting.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/scratch.h"
+#include "kernel/numbers/value_text.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -242,13 +244,45 @@ struct merged_rows {
     }
 };
 
-int check_key_frames(const data_frame &keys1, const data_frame &keys2)
+const char *type_word(int type)
 {
-    if (keys1.count() != keys2.count() || keys1.count() == 0)
+    return type == TYPE_INT ? "int" : type == TYPE_FLOAT ? "float" : type == TYPE_STRING ? "string" : "other";
+}
+
+int check_key_frames(const char *k1, const char *k2, const data_frame &keys1, const data_frame &keys2)
+{
+    if (keys1.count() != keys2.count() || keys1.count() == 0) {
+        note_error_detail(ERR_KEY_LENGTH, std::string("The keys ") + k1 + " hold " + std::to_string(keys1.count()) +
+                                              " fields and " + k2 + " " + std::to_string(keys2.count()) +
+                                              ": both need the same key fields, at least one");
         return ERR_KEY_LENGTH;
+    }
     for (int m = 0; m < keys1.count(); m++) {
-        if (keys1.fields[m]->type != keys2.fields[m]->type)
+        const int t1 = keys1.fields[m]->type, t2 = keys2.fields[m]->type;
+        if (t1 != t2) {
+            note_error_detail(ERR_KEY_LENGTH, std::string("Key field ") + keys1.fields[m]->name + " of " + k1 +
+                                                  " is " + type_word(t1) + " and " + keys2.fields[m]->name + " of " +
+                                                  k2 + " " + type_word(t2) + ": keys pair by type");
             return ERR_KEY_LENGTH;
+        }
+    }
+    return 0;
+}
+
+// The keys of a sequence, at the records of its data, never fall.
+int check_key_order(const char *path, const data_frame &keys, int records)
+{
+    for (int r = 0; r + 1 < records; r++) {
+        if (compare_records(keys.data(), keys.data(), keys.count(), r, r + 1) > 0) {
+            std::string at, next;
+            append_vector_item(at, keys.fields[0]->type, keys.fields[0]->data, r, 0);
+            append_vector_item(next, keys.fields[0]->type, keys.fields[0]->data, r + 1, 0);
+            note_error_detail(ERR_BAD_PARAMETERS, std::string("The keys of ") + path + " fall from record " +
+                                                      std::to_string(r) + " (" + at + ") to record " +
+                                                      std::to_string(r + 1) + " (" + next +
+                                                      "): mixseq merges sequences ordered by their keys; sort them first");
+            return ERR_BAD_PARAMETERS;
+        }
     }
     return 0;
 }
@@ -327,7 +361,7 @@ int mixseq_body(root_handle root, const char *k1, const char *d1, const char *k2
         code = open_data_frame(root, k2, frame_covers, keys2);
     if (code != 0)
         return code;
-    code = check_key_frames(keys1, keys2);
+    code = check_key_frames(k1, k2, keys1, keys2);
     if (code != 0)
         return code;
     data_frame data1;
@@ -339,10 +373,20 @@ int mixseq_body(root_handle root, const char *k1, const char *d1, const char *k2
         return code;
     if (data1.count() == 0 || data2.count() == 0)
         return ERR_NO_FIELDS;
-    if (keys1.records < data1.records || keys2.records < data2.records)
+    if (keys1.records < data1.records || keys2.records < data2.records) {
+        const bool first = keys1.records < data1.records;
+        note_error_detail(ERR_KEY_LENGTH, std::string("The keys ") + (first ? k1 : k2) + " hold " +
+                                              std::to_string(first ? keys1.records : keys2.records) +
+                                              " records and the data " + (first ? d1 : d2) + " " +
+                                              std::to_string(first ? data1.records : data2.records) +
+                                              ": every record needs its key");
         return ERR_KEY_LENGTH;
+    }
     if (data1.records == 0 || data2.records == 0)
         return ERR_LENGTH_MISMATCH;
+    if ((code = check_key_order(k1, keys1, data1.records)) != 0 ||
+        (code = check_key_order(k2, keys2, data2.records)) != 0)
+        return code;
     if (static_cast<long long>(data1.records) + data2.records > INT_MAX)
         return ERR_NO_MEMORY;
 

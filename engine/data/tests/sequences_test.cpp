@@ -154,6 +154,41 @@ TEST_F(Sequences, MixseqErrors)
     EXPECT_FALSE(exists("m"));
 }
 
+// Keys that do not pair, and sequences out of key order, are refused with a
+// line that says which.
+TEST_F(Sequences, MixseqRefusalsSayWhy)
+{
+    add_strings("ks", "key", {"ab", "cd"});
+    add_ints("ki", "key", {1, 2});
+    add_ints("kd", "key", {3, 1, 2});
+    add_ints("d1", "v", {1, 2});
+    add_ints("d3", "v", {1, 2, 3});
+    const struct {
+        const char *line;
+        int code;
+        const char *detail;
+    } cases[] = {
+        {"mixseq -k1 ks -d1 d1 -k2 ki -d2 d1 -dout m", ERR_KEY_LENGTH,
+         "Key field key of ks is string and key of ki int: keys pair by type"},
+        {"mixseq -k1 ki -d1 d3 -k2 ki -d2 d1 -dout m", ERR_KEY_LENGTH,
+         "The keys ki hold 2 records and the data d3 3: every record needs its key"},
+        {"mixseq -k1 ki -d1 d1 -k2 kd -d2 d3 -dout m", ERR_BAD_PARAMETERS,
+         "The keys of kd fall from record 0 (3) to record 1 (1)"},
+    };
+    for (const auto &c : cases) {
+        const KernelHost::line_run r = KernelHost::run(c.line);
+        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+        ASSERT_GE(r.printed.size(), 2u) << c.line;
+        EXPECT_NE(std::string::npos, r.printed[r.printed.size() - 2].find(std::to_string(c.code))) << c.line;
+        EXPECT_NE(std::string::npos, r.printed.back().find(c.detail)) << r.printed.back();
+    }
+    EXPECT_FALSE(exists("m"));
+    // Equal neighbours are in order.
+    add_ints("ke", "key", {1, 1, 2});
+    add_ints("de", "w", {1, 2, 3});
+    ASSERT_EQ(0, run("mixseq -k1 ki -d1 d1 -k2 ke -d2 de -dout m"));
+}
+
 TEST_F(Sequences, CompactKeepsTheFirstOfEveryRun)
 {
     add_strings("d", "s", {"a", "a", "b", "a"});

@@ -151,19 +151,15 @@ TEST_F(FuzzyWords, MkfzReadsTheFieldNameOnlyAsAName)
     EXPECT_FALSE(exists("/_fz_mm"));
 }
 
-TEST_F(FuzzyWords, MkfzWithoutAUsableFieldKeepsTheUnitRange)
+TEST_F(FuzzyWords, MkfzWithoutAFieldKeepsTheUnitRange)
 {
     add_floats("d", "v", {4, 9});
-    const char *lines[] = {"mkfz A -f nosuch", "mkfz B -f"};
-    for (const char *line : lines) {
-        ASSERT_EQ(0, run(line)) << line;
-        const std::string name(1, line[5]);
-        EXPECT_EQ((floats{0}), floats_at((name + ".ranges.min").c_str())) << line;
-        EXPECT_EQ((floats{1}), floats_at((name + ".ranges.max").c_str())) << line;
-        graphic_structure *g = graphic((name + ".grp").c_str());
-        ASSERT_NE(nullptr, g) << line;
-        EXPECT_EQ(SCALING_ABS, g->specs.back()->scaling) << line;
-    }
+    ASSERT_EQ(0, run("mkfz B -f"));
+    EXPECT_EQ((floats{0}), floats_at("B.ranges.min"));
+    EXPECT_EQ((floats{1}), floats_at("B.ranges.max"));
+    graphic_structure *g = graphic("B.grp");
+    ASSERT_NE(nullptr, g);
+    EXPECT_EQ(SCALING_ABS, g->specs.back()->scaling);
     // A word or an option mkfz does not know is refused before anything is made.
     for (const char *line : {"mkfz C d.v -f d.v", "mkfz D -lock -f d.v", "mkfz E -f d.v -nn 7"}) {
         EXPECT_EQ(ERR_BAD_PARAMETERS, run(line)) << line;
@@ -171,17 +167,30 @@ TEST_F(FuzzyWords, MkfzWithoutAUsableFieldKeepsTheUnitRange)
     }
 }
 
-TEST_F(FuzzyWords, MkfzOfAFrameGathersNoField)
+// A field that is missing, a frame or texts gives no range: refused with a
+// line before anything is made.
+TEST_F(FuzzyWords, MkfzRefusesAFieldWithoutARange)
 {
     add_floats("d", "v", {4, 9});
-    ASSERT_EQ(0, run("mkfz S -f d"));
-    // The frame is no field: its extremes are no items, and placing falls
-    // back on 0 .. 1.
-    EXPECT_TRUE(floats_at("S.ranges.min").empty());
-    EXPECT_TRUE(floats_at("S.ranges.max").empty());
+    add_strings("s", "t", {"a", "b"});
+    const struct {
+        const char *line;
+        int code;
+        const char *detail;
+    } cases[] = {
+        {"mkfz A -f nosuch.field", ERR_NOT_FOUND, "No entry named nosuch.field"},
+        {"mkfz A -f s.t", ERR_DATA_TYPES, "s.t is a string field: mkfz -f takes the range of an int or float field"},
+        {"mkfz A -f d", ERR_TYPE_OR_USAGE, "d is a data frame"},
+    };
+    for (const auto &c : cases) {
+        const KernelHost::line_run r = KernelHost::run(c.line);
+        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+        ASSERT_GE(r.printed.size(), 2u) << c.line;
+        EXPECT_NE(std::string::npos, r.printed[r.printed.size() - 2].find(std::to_string(c.code))) << c.line;
+        EXPECT_NE(std::string::npos, r.printed.back().find(c.detail)) << r.printed.back();
+        EXPECT_FALSE(exists("A")) << c.line;
+    }
     EXPECT_FALSE(exists("/_fz_mm"));
-    run_all({"addfzs S -fs a -t 3", "initfz S"});
-    EXPECT_EQ((floats{0, 0.5f, 1}), points("a"));
 }
 
 TEST_F(FuzzyWords, MkfzAnswersTheNameSpaceErrors)

@@ -36,8 +36,11 @@ TEST_F(Setfzs, MovesOnePointAndKeepsTheSetInOrder)
         {"0=0.9", {0.9f, 0.91f, 1}},
         {"2=-0.5", {-0.52f, -0.51f, -0.5f}},
         {" 1 = 0.25  2=0.3 ", {0, 0.25f, 0.3f}},
-        {"1=0.5 1=-", {-0.01f, 0, 1}},  // strtod of "-" reads 0
-        {"1=.2.5", {0, 0.2f, 1}},  // strtod stops at the second point
+        // Numbers as every word reads them, an exponent too.
+        {"1=3e-01", {0, 0.3f, 1}},
+        {"1=0.3e5", {0, 30000, 30000.01f}},
+        {"1=-.5", {-0.51f, -0.5f, 1}},
+        {"1=.", {-0.01f, 0, 1}},  // "." alone reads 0, as the module's reals
     };
     for (const move_case &c : cases) {
         make_family(3, 1, false);
@@ -56,31 +59,35 @@ TEST_F(Setfzs, ASmoothedTrapezoidKeepsItsHeightApartAndAMiddleOneCentresItsPeak)
     expect_points({0, 0.6f, 0.61f, (0.61f + 4 / 6.0f) / 2, 4 / 6.0f, 5 / 6.0f, 1, 0.9f}, points("b"), "b");
 }
 
-// A malformed item stops the list; the items before it stay applied.
-TEST_F(Setfzs, MalformedItemsAndLongLists)
+// Every item is read before any is applied, and a refused line changes
+// nothing: a malformed item, or an index the set has not.
+TEST_F(Setfzs, ARefusedLineChangesNothing)
 {
     struct list_case {
         const char *vals;
         int code;
-        float p1;  // after the line
     };
     const list_case cases[] = {
-        {"1=0.2 x", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 =0.3", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 1", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 1 0.3", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 1=", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 1=x", ERR_BAD_PARAMETERS, 0.2f},
-        {"1=0.2 1=0.3e5", ERR_BAD_PARAMETERS, 0.3f},
-        {"-1=0.3", ERR_BAD_PARAMETERS, 0.5f},
-        {"1=0.2 3=0.3", ERR_FUZZY_BAD_RANGE, 0.2f},
-        {"1=0.2 4294967295=0.3", ERR_FUZZY_BAD_RANGE, 0.2f},
-        {"1=0.2 18446744073709551617=0.3", ERR_FUZZY_BAD_RANGE, 0.2f},
+        {"1=0.2 x", ERR_BAD_PARAMETERS},
+        {"1=0.2 =0.3", ERR_BAD_PARAMETERS},
+        {"1=0.2 1", ERR_BAD_PARAMETERS},
+        {"1=0.2 1 0.3", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=x", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=-", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=.2.5", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=3e", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=1e39", ERR_BAD_PARAMETERS},
+        {"1=0.2 1=nan", ERR_BAD_PARAMETERS},
+        {"-1=0.3", ERR_BAD_PARAMETERS},
+        {"1=0.2 3=0.3", ERR_FUZZY_BAD_RANGE},
+        {"1=0.2 4294967295=0.3", ERR_FUZZY_BAD_RANGE},
+        {"1=0.2 18446744073709551617=0.3", ERR_FUZZY_BAD_RANGE},
     };
     for (const list_case &c : cases) {
         make_family(3, 1, false);
         EXPECT_EQ(c.code, run(("setfzs S -fs a -vals " + std::string(c.vals) + ";").c_str())) << c.vals;
-        EXPECT_FLOAT_EQ(c.p1, points("a")[1]) << c.vals;
+        EXPECT_EQ((floats{0, 0.5f, 1}), points("a")) << c.vals;
         ASSERT_EQ(0, remove_entry_with_references(sys(), "S"));
     }
 
@@ -91,6 +98,43 @@ TEST_F(Setfzs, MalformedItemsAndLongLists)
     EXPECT_FLOAT_EQ(0.3f, points("a")[1]);
     EXPECT_EQ(ERR_LINE_TOO_LONG, run(("setfzs S -fs a -vals 1=0.6" + list + ";").c_str()));
     EXPECT_FLOAT_EQ(0.3f, points("a")[1]);
+}
+
+// The refusals name the item or the point.
+TEST_F(Setfzs, RefusalsSayWhich)
+{
+    make_family(3, 1, false);
+    const struct {
+        const char *line, *detail;
+    } cases[] = {
+        {"setfzs S -fs a -vals 1=0.2 1=3e;",
+         "Invalid value 1=3e for option -vals of setfzs (index=value pairs, the value a number (0.5, 3e-05))"},
+        {"setfzs S -fs a -vals 7=1;", "Point 7 of triangle a does not exist: its points are 0 to 2"},
+        {"setfzs S -fs a -lock -vals 0=0.1;", "Point 0 of triangle a may not move with -lock"},
+    };
+    for (const auto &c : cases) {
+        const KernelHost::line_run r = KernelHost::run(c.line);
+        ASSERT_FALSE(r.printed.empty()) << c.line;
+        EXPECT_NE(std::string::npos, r.printed.back().find(c.detail)) << r.printed.back();
+    }
+    EXPECT_EQ((floats{0, 0.5f, 1}), points("a"));
+}
+
+// A set over 0 .. 1e-4 (the range of its field): 3e-05 is read whole, and
+// points pushed apart stay a hundredth of the range apart instead of 0.01,
+// which would stretch the set a hundred times over its range.
+TEST_F(Setfzs, PointsOfASmallRangeStayInIt)
+{
+    add_floats("d", "v", {0, 1e-4f});
+    run_all({"mkfz S -f d.v", "addfzs S -fs a -t 3", "initfz S"});
+    ASSERT_EQ(0, run("setfzs S -fs a -vals 1=3e-05;"));
+    expect_points({0, 3e-05f, 1e-4f}, points("a"), "3e-05");
+    ASSERT_EQ(0, run("setfzs S -fs a -vals 0=9.5e-05;"));
+    expect_points({9.5e-05f, 9.6e-05f, 1e-4f}, points("a"), "foot");
+    // A range of 1 and more keeps 0.01.
+    add_floats("e", "v", {0, 50});
+    run_all({"mkfz T -f e.v", "addfzs T -fs a -t 3", "initfz T", "setfzs T -fs a -vals 0=40;"});
+    expect_points({40, 40.01f, 50}, points("a", "T"), "wide");
 }
 
 // An index that does not fit in 32 bits is no negative index.
@@ -190,17 +234,18 @@ TEST_F(Setfzs, LockedSmoothedTrapezoidsShareTheirPeaksAsFeet)
     expect_points({peak, 0.9f, 0.91f, 1, 1e10f, 2e10f, 3e10f, 0.05f}, points("c"), "c");
 }
 
-TEST_F(Setfzs, LockingMixedTypesFailsButKeepsTheValue)
+TEST_F(Setfzs, LockingMixedTypesFailsAndChangesNothing)
 {
     ASSERT_EQ(0, run("mkfz S"));
     run_all({"addfzs S -fs a -t 3", "addfzs S -fs g -t 2", "initfz S"});
     EXPECT_EQ(ERR_FUZZY_LOCK_DIFFERENT, run("setfzs S -fs a -lock -vals 1=0.3;"));
-    EXPECT_FLOAT_EQ(0.3f, points("a")[1]);
+    EXPECT_FLOAT_EQ(0.5f, points("a")[1]);
     // A set of unknown type among locked sets differs from every type.
     ASSERT_EQ(0, remove_entry_with_references(sys(), "S.sets.g"));
     add_floats("S.sets", "short", {3, 0});
     EXPECT_EQ(ERR_FUZZY_LOCK_DIFFERENT, run("setfzs S -fs a -lock -vals 1=0.4;"));
     EXPECT_EQ((floats{3, 0}), floats_at("S.sets.short"));
+    EXPECT_FLOAT_EQ(0.5f, points("a")[1]);
     // A single Gaussian set locks: nothing to push.
     ASSERT_EQ(0, run("mkfz G"));
     run_all({"addfzs G -fs g -t 2", "setfzs G -fs g -lock -vals 0=0.3 1=-2;"});

@@ -197,18 +197,14 @@ int fuzzy_feature(root_handle root, const char *structure, const char *in, const
     return enter_float_field(root, out, weighed.data(), frame.count());
 }
 
-int fuzzy_weighted_field(root_handle root, const char *field, const char *structure, const char *out)
+namespace {
+
+// out[i] = x[i] times the sum of its degrees in the frame of weights.
+int weigh_by_degrees(root_handle root, const float *values, int n, const char *weights, const char *out)
 {
-    const float *values = nullptr;
-    int n = 0;
-    int rc = float_field(root, field, &values, &n);
-    if (rc != 0)
-        return rc;
-    const std::string weights = std::string(field) + "_weights";
-    if ((rc = cmd_calcfz(root, field, structure, weights.c_str())) != 0)
-        return rc;
     data_frame frame;
-    if ((rc = read_frame_members(root, weights.c_str(), 0, frame)) != 0)
+    int rc = read_frame_members(root, weights, 0, frame);
+    if (rc != 0)
         return rc;
     if (frame.count() < 1 || frame.fields[0]->count != n)
         return ERR_LENGTH_MISMATCH;
@@ -220,10 +216,30 @@ int fuzzy_weighted_field(root_handle root, const char *field, const char *struct
                 sum += static_cast<const float *>(frame.fields[s]->data)[i];
         weighted[static_cast<size_t>(i)] = values[i] * sum;
     }
-    if ((rc = create_parent_frames(root, out, USAGE_DATA)) != 0 ||
-        (rc = enter_float_field(root, out, weighted.data(), n)) != 0)
+    if ((rc = create_parent_frames(root, out, USAGE_DATA)) != 0)
         return rc;
-    return remove_entry(root, weights.c_str());
+    return enter_float_field(root, out, weighted.data(), n);
+}
+
+}  // namespace
+
+int fuzzy_weighted_field(root_handle root, const char *field, const char *structure, const char *out)
+{
+    const float *values = nullptr;
+    int n = 0;
+    int rc = float_field(root, field, &values, &n);
+    if (rc != 0)
+        return rc;
+    // The degrees go into a frame beside the field for the moment; one of
+    // that name made by someone else is refused by calcfz and left alone.
+    const std::string weights = std::string(field) + "_weights";
+    const bool was_there = find_entry(root, weights.c_str(), nullptr) == 0;
+    rc = cmd_calcfz(root, field, structure, weights.c_str());
+    if (rc == 0)
+        rc = weigh_by_degrees(root, values, n, weights.c_str(), out);
+    if (!was_there)
+        remove_entry_with_references(root, weights.c_str());  // nothing there is fine
+    return rc;
 }
 
 int clear_first_item(root_handle root, const char *field)

@@ -33,7 +33,9 @@ int split_sums(root_handle root, const char *in, const char *out, int64_t parts)
 int fuzzy_feature(root_handle root, const char *structure, const char *in, const char *out);
 
 // calcfuzzy: out[i] = x[i] times the sum of its degrees in the structure's
-// sets, through the temporary data frame "field_weights" of cmd_calcfz.
+// sets, through the temporary data frame "field_weights" of cmd_calcfz,
+// which is removed again whatever the result (one that was there before is
+// refused by cmd_calcfz and stays).
 int fuzzy_weighted_field(root_handle root, const char *field, const char *structure, const char *out);
 
 // stripfirst: the first item of an int or float field becomes 0. 0 or the

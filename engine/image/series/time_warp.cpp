@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -63,9 +64,11 @@ void read_path(const uint8_t *move, size_t row, int32_t n, int32_t m, warp_path 
         } else if (code == warp_insert) {
             j--;
             path.inserts++;
-        } else {
+        } else if (code == warp_delete) {
             k--;
             path.deletes++;
+        } else {
+            break;  // a border cell: no path enters one
         }
     }
     std::reverse(path.moves.begin(), path.moves.end());
@@ -73,23 +76,24 @@ void read_path(const uint8_t *move, size_t row, int32_t n, int32_t m, warp_path 
     std::reverse(path.b.begin(), path.b.end());
 }
 
-// Which of the three moves reaches a cell: x by insert (from the left), y by
-// delete (from below), z by step (diagonal); every tie goes to the step. The
-// cost is picked by its bits so that the choice compiles without branches:
-// which move wins depends on the data and would be mispredicted half the time.
-inline float choose(float x, float y, float z, uint8_t &code)
+// Which of the three cells before a cell its path comes from: x by insert
+// (from the left), y by delete (from below), z by step (diagonal); every tie
+// goes to the step. The cost is picked by its bits so that the choice
+// compiles without branches: which move wins depends on the data and would
+// be mispredicted half the time.
+inline double choose(double x, double y, double z, uint8_t &code)
 {
     const bool insert = (x < y) & (x < z);
     const bool remove = !insert & (y < x) & (y < z);
     code = static_cast<uint8_t>(warp_step + insert + 2 * remove);
-    uint32_t bx, by, bz;
+    uint64_t bx, by, bz;
     memcpy(&bx, &x, sizeof bx);
     memcpy(&by, &y, sizeof by);
     memcpy(&bz, &z, sizeof bz);
-    const uint32_t take_x = 0u - static_cast<uint32_t>(insert);
-    const uint32_t take_y = 0u - static_cast<uint32_t>(remove);
-    const uint32_t bits = (bx & take_x) | (by & take_y) | (bz & ~(take_x | take_y));
-    float cost;
+    const uint64_t take_x = 0u - static_cast<uint64_t>(insert);
+    const uint64_t take_y = 0u - static_cast<uint64_t>(remove);
+    const uint64_t bits = (bx & take_x) | (by & take_y) | (bz & ~(take_x | take_y));
+    double cost;
     memcpy(&cost, &bits, sizeof cost);
     return cost;
 }
@@ -100,63 +104,56 @@ inline float choose(float x, float y, float z, uint8_t &code)
 // long one.
 constexpr size_t strip_rows = 4;
 
-// One strip: costs holds rows + 1 rows of the cost table, the row below the
-// strip first and the border cell of every row set; distances holds the
-// distances of p to the q of each of those rows; move is the strip's first
-// row of the move table. Every row is row long.
+// One strip of rows k0 ... : costs holds the row below the strip (k0 - 1),
+// then the strip's rows, each with its border cell set; distances holds for
+// the strip's row i the distances d(p[j - 1], q[k0 + i - 1]) at j; move is
+// the strip's first row of the move table. Every row is row long.
 struct strip {
-    float *costs;
+    double *costs;
     uint8_t *move;
     const double *distances;
     size_t row;
 };
 
-// Cell j of the strip's row r, from the table in memory.
-void fill_cell(const strip &s, size_t r, size_t j)
+// Cell j of the strip's row i, from the table in memory.
+void fill_cell(const strip &s, size_t i, size_t j)
 {
-    float *const below = s.costs + r * s.row;
-    const double *const d = s.distances + r * s.row;
-    const float z = static_cast<float>(below[j - 1] + d[j - 1]);
-    const float y = static_cast<float>(below[j] + d[j]);
-    const float x = static_cast<float>(below[s.row + j - 1] + d[s.row + j - 1]);
-    below[s.row + j] = choose(x, y, z, s.move[r * s.row + j]);
+    double *const below = s.costs + i * s.row;
+    double *const here = below + s.row;
+    here[j] = s.distances[i * s.row + j] + choose(here[j - 1], below[j], below[j - 1], s.move[i * s.row + j]);
 }
 
-// Step t reaches cell t - r of every row r that it lies inside.
+// Step t reaches cell t - i of every row i that it lies inside.
 void fill_steps(const strip &s, size_t rows, size_t first, size_t last)
 {
     for (size_t t = first; t <= last; t++)
-        for (size_t r = 0; r < rows && r < t; r++)
-            if (t - r < s.row)
-                fill_cell(s, r, t - r);
+        for (size_t i = 0; i < rows && i < t; i++)
+            if (t - i < s.row)
+                fill_cell(s, i, t - i);
 }
 
 // The steps at which every row of a full strip lies inside the table, with
 // each row's last two costs kept in registers rather than read back.
 void fill_full_steps(const strip &s, size_t first, size_t last)
 {
-    double current[strip_rows], before[strip_rows];  // costs of cells t-r-1 and t-r-2 of row r
-    for (size_t r = 0; r < strip_rows; r++) {
-        const float *const here = s.costs + (r + 1) * s.row;
-        current[r] = here[first - r - 1];
-        before[r] = r + 2 <= first ? here[first - r - 2] : 0;
+    double current[strip_rows], before[strip_rows];  // costs of cells t-i-1 and t-i-2 of row i
+    for (size_t i = 0; i < strip_rows; i++) {
+        const double *const here = s.costs + (i + 1) * s.row;
+        current[i] = here[first - i - 1];
+        before[i] = i + 2 <= first ? here[first - i - 2] : 0;
     }
-    const float *const lowest = s.costs;
+    const double *const lowest = s.costs;
     for (size_t t = first; t <= last; t++) {
         // From the top row down, so each row still sees the row below as it
         // was one step earlier.
-        for (size_t r = strip_rows; r-- > 0;) {
-            const size_t j = t - r;
-            const double *const d = s.distances + r * s.row;
-            const double diagonal = r == 0 ? static_cast<double>(lowest[j - 1]) : before[r - 1];
-            const double lower = r == 0 ? static_cast<double>(lowest[j]) : current[r - 1];
-            const float z = static_cast<float>(diagonal + d[j - 1]);
-            const float y = static_cast<float>(lower + d[j]);
-            const float x = static_cast<float>(current[r] + d[s.row + j - 1]);
-            const float cost = choose(x, y, z, s.move[r * s.row + j]);
-            s.costs[(r + 1) * s.row + j] = cost;
-            before[r] = current[r];
-            current[r] = cost;
+        for (size_t i = strip_rows; i-- > 0;) {
+            const size_t j = t - i;
+            const double diagonal = i == 0 ? lowest[j - 1] : before[i - 1];
+            const double lower = i == 0 ? lowest[j] : current[i - 1];
+            const double cost = s.distances[i * s.row + j] + choose(current[i], lower, diagonal, s.move[i * s.row + j]);
+            s.costs[(i + 1) * s.row + j] = cost;
+            before[i] = current[i];
+            current[i] = cost;
         }
     }
 }
@@ -189,11 +186,10 @@ int series_points(const float *a, int32_t n, const float *b, int32_t m, warp_poi
         return ERR_BAD_PARAMETERS;
     const double range = hi - lo;
     auto scale = [&](const float *v, int32_t count, warp_points &out) {
-        out.resize(static_cast<size_t>(count) + 1);
+        out.resize(static_cast<size_t>(count));
         const double last = count - 1;
         for (int32_t i = 0; i < count; i++)
             out[static_cast<size_t>(i)] = {i / last, (v[i] - lo) / range};
-        out[static_cast<size_t>(count)] = {count / last, warp_past_end};
     };
     scale(a, n, p);
     scale(b, m, q);
@@ -202,18 +198,17 @@ int series_points(const float *a, int32_t n, const float *b, int32_t m, warp_poi
 
 void curve_points(const float *x, const float *y, int32_t n, warp_points &p)
 {
-    p.resize(static_cast<size_t>(n) + 1);
+    p.resize(static_cast<size_t>(std::max(n, 0)));
     for (int32_t i = 0; i < n; i++)
         p[static_cast<size_t>(i)] = {x[i], y[i]};
-    p[static_cast<size_t>(n)] = {n > 0 ? static_cast<double>(x[n - 1]) : 0.0, warp_past_end};
 }
 
 int align_points(const warp_points &p, const warp_points &q, warp_path &path)
 {
     path = warp_path{};
-    const int32_t n = static_cast<int32_t>(p.size()) - 1;
-    const int32_t m = static_cast<int32_t>(q.size()) - 1;
-    if (n < 0 || m < 0)
+    const int32_t n = static_cast<int32_t>(p.size());
+    const int32_t m = static_cast<int32_t>(q.size());
+    if (n < 1 || m < 1)
         return ERR_BAD_PARAMETERS;
     const size_t row = static_cast<size_t>(n) + 1;
     const size_t columns = static_cast<size_t>(m) + 1;
@@ -227,34 +222,32 @@ int align_points(const warp_points &p, const warp_points &q, warp_path &path)
     const table_block moves = large_block(cells);
     if (!moves)
         return ERR_NO_MEMORY;
-    std::vector<float> costs(row * (strip_rows + 1));
-    std::vector<double> distances(row * (strip_rows + 1));
+    std::vector<double> costs(row * (strip_rows + 1));
+    std::vector<double> distances(row * strip_rows);
     uint8_t *const move = static_cast<uint8_t *>(moves.get());
 
+    // A path starts at (0, 0) and takes a pair at every cell it enters; the
+    // border cells beyond (0, 0) pair a point with none and are never
+    // entered.
+    const double never = std::numeric_limits<double>::infinity();
     costs[0] = 0;
-    move[0] = warp_start;
-    for (int32_t j = 1; j <= n; j++) {
-        costs[static_cast<size_t>(j)] = static_cast<float>(distance(p[static_cast<size_t>(j - 1)], q[0]));
-        move[static_cast<size_t>(j)] = warp_insert;
-    }
-    for (size_t j = 0; j < row; j++)
-        distances[j] = distance(p[j], q[0]);
+    std::fill(costs.begin() + 1, costs.begin() + static_cast<ptrdiff_t>(row), never);
+    memset(move, warp_start, row);
     for (size_t k0 = 1; k0 <= static_cast<size_t>(m); k0 += strip_rows) {
         const size_t rows = std::min(strip_rows, static_cast<size_t>(m) + 1 - k0);
-        for (size_t r = 1; r <= rows; r++) {
-            const size_t k = k0 + r - 1;
-            costs[r * row] = static_cast<float>(distance(q[k - 1], p[0]));
-            move[k * row] = warp_delete;
-            double *const d = distances.data() + r * row;
-            for (size_t j = 0; j < row; j++)
-                d[j] = distance(p[j], q[k]);
+        for (size_t i = 0; i < rows; i++) {
+            const size_t k = k0 + i;
+            costs[(i + 1) * row] = never;
+            move[k * row] = warp_start;
+            double *const d = distances.data() + i * row;
+            for (size_t j = 1; j < row; j++)
+                d[j] = distance(p[j - 1], q[k - 1]);
         }
         fill_strip(strip{costs.data(), move + k0 * row, distances.data(), row}, rows);
         // The strip's top row is the next strip's row below.
         std::copy_n(costs.begin() + static_cast<ptrdiff_t>(rows * row), row, costs.begin());
-        std::copy_n(distances.begin() + static_cast<ptrdiff_t>(rows * row), row, distances.begin());
     }
-    path.length = costs[row - 1];
+    path.length = static_cast<float>(costs[row - 1]);
     read_path(move, row, n, m, path);
     return 0;
 }

@@ -173,10 +173,15 @@ TEST_F(SpectrumFeatures, CalcfuzzyWeighsEachValueByItsDegrees)
     ASSERT_EQ(0, word("calcfuzzy -f far -fout g -fuz S"));
     EXPECT_EQ((std::vector<float>{7.5f}), floats("g"));
 
-    // A later error leaves the temporary frame.
+    // A later error removes the temporary frame too, so the next line runs.
     EXPECT_EQ(ERR_ENTRY_EXISTS, word("calcfuzzy -f x -fout g -fuz S"));
-    EXPECT_NE(nullptr, find("x_weights"));
-    EXPECT_EQ(ERR_ENTRY_EXISTS, word("calcfuzzy -f x -fout h -fuz S"));  // the temporary frame is taken
+    EXPECT_EQ(nullptr, find("x_weights"));
+    ASSERT_EQ(0, word("calcfuzzy -f x -fout h -fuz S"));
+    // An entry of that name made by someone else refuses the line and stays.
+    ASSERT_EQ(0, put_float_field(sys(), "x_weights", {1}));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, word("calcfuzzy -f x -fout h2 -fuz S"));
+    EXPECT_EQ((std::vector<float>{1}), floats("x_weights"));
+    EXPECT_EQ(nullptr, find("h2"));
 
     // Other field types fail their look-up before anything is made.
     ASSERT_EQ(0, put_int_field(sys(), "i", {1}));
@@ -188,10 +193,27 @@ TEST_F(SpectrumFeatures, CalcfuzzyWeighsEachValueByItsDegrees)
     EXPECT_EQ(ERR_FUZZY_NOT_NUMERIC, cmd_calcfz(sys(), "s", "S", "w"));
     EXPECT_EQ(ERR_NOT_FOUND, word("calcfuzzy -f far -fout h -fuz T"));
 
-    // A structure without sets makes a frame without fields.
+    // A structure without sets makes a frame without fields, removed again.
     ASSERT_EQ(0, create_frame_path(sys(), "E.sets", USAGE_VDATA));
     EXPECT_EQ(ERR_LENGTH_MISMATCH, word("calcfuzzy -f far -fout h -fuz E"));
-    EXPECT_NE(nullptr, find("far_weights"));
+    EXPECT_EQ(nullptr, find("far_weights"));
+}
+
+// A field of a data frame: its frame gets the degrees for a moment, and
+// holds only its own fields again afterwards (so it saves, and the word runs
+// again on the field).
+TEST_F(SpectrumFeatures, CalcfuzzyLeavesTheFieldsFrameAsItWas)
+{
+    put_structure("S");
+    ASSERT_EQ(0, create_frame_path(sys(), "t", USAGE_DATA));
+    ASSERT_EQ(0, put_float_field(sys(), "t.v", {0, 2.5f, 10}));
+    ASSERT_EQ(0, word("calcfuzzy -f t.v -fout weighted -fuz S"));
+    EXPECT_EQ(nullptr, find("t.v_weights"));
+    EXPECT_EQ(1, find("t")->count);
+    ASSERT_EQ(0, word("calcfuzzy -f t.v -fout again -fuz S"));
+    EXPECT_EQ(floats("weighted"), floats("again"));
+    EXPECT_EQ(ERR_ENTRY_EXISTS, word("calcfuzzy -f t.v -fout again -fuz S"));
+    EXPECT_EQ(1, find("t")->count);
 }
 
 TEST_F(SpectrumFeatures, StripfirstClearsTheFirstNumber)

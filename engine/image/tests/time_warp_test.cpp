@@ -4,6 +4,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -23,52 +24,51 @@ warp_path align_series(const std::vector<float> &a, const std::vector<float> &b)
 }
 
 // The cost table cell by cell, column after column, every distance taken
-// where it is used: the plain form of the rules the alignment must match
-// exactly, value, rounding and ties included. The moves come with it.
+// where it is used: the plain form of dynamic time warping the alignment
+// must match exactly, value, rounding and ties included. The moves come
+// with it.
 struct plain_table {
-    std::vector<float> cost;
+    std::vector<double> cost;
     std::vector<int32_t> move;
 };
 
+double point_distance(const warp_point &u, const warp_point &v)
+{
+    return sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y));
+}
+
 plain_table plain_alignment(const warp_points &p, const warp_points &q)
 {
-    auto d = [](const warp_point &u, const warp_point &v) {
-        return sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y));
-    };
-    const size_t row = p.size(), columns = q.size();
-    plain_table t{std::vector<float>(row * columns), std::vector<int32_t>(row * columns)};
-    for (size_t j = 1; j < row; j++)
-        t.cost[j] = static_cast<float>(d(p[j - 1], q[0])), t.move[j] = warp_insert;
-    for (size_t k = 1; k < columns; k++)
-        t.cost[k * row] = static_cast<float>(d(q[k - 1], p[0])), t.move[k * row] = warp_delete;
+    const size_t row = p.size() + 1, columns = q.size() + 1;
+    plain_table t{std::vector<double>(row * columns, INFINITY), std::vector<int32_t>(row * columns, warp_start)};
+    t.cost[0] = 0;
     for (size_t j = 1; j < row; j++)
         for (size_t k = 1; k < columns; k++) {
             const size_t here = k * row + j;
-            const float z = static_cast<float>(t.cost[here - row - 1] + d(p[j - 1], q[k - 1]));
-            const float x = static_cast<float>(t.cost[here - 1] + d(p[j - 1], q[k]));
-            const float y = static_cast<float>(t.cost[here - row] + d(p[j], q[k - 1]));
+            const double z = t.cost[here - row - 1], x = t.cost[here - 1], y = t.cost[here - row];
+            const double d = point_distance(p[j - 1], q[k - 1]);
             if (x < y && x < z)
-                t.cost[here] = x, t.move[here] = warp_insert;
+                t.cost[here] = d + x, t.move[here] = warp_insert;
             else if (y < x && y < z)
-                t.cost[here] = y, t.move[here] = warp_delete;
+                t.cost[here] = d + y, t.move[here] = warp_delete;
             else
-                t.cost[here] = z, t.move[here] = warp_step;
+                t.cost[here] = d + z, t.move[here] = warp_step;
         }
     return t;
 }
 
-std::vector<float> plain_costs(const warp_points &p, const warp_points &q)
+float plain_length(const warp_points &p, const warp_points &q)
 {
-    return plain_alignment(p, q).cost;
+    return static_cast<float>(plain_alignment(p, q).cost.back());
 }
 
 // The moves of the plain table from (n, m) back to (0, 0), in forward order.
 std::vector<int32_t> plain_moves(const warp_points &p, const warp_points &q)
 {
     const plain_table t = plain_alignment(p, q);
-    const size_t row = p.size();
+    const size_t row = p.size() + 1;
     std::vector<int32_t> moves;
-    size_t j = p.size() - 1, k = q.size() - 1;
+    size_t j = p.size(), k = q.size();
     while (j > 0 || k > 0) {
         const int32_t code = t.move[k * row + j];
         moves.insert(moves.begin(), code);
@@ -78,6 +78,66 @@ std::vector<int32_t> plain_moves(const warp_points &p, const warp_points &q)
             k--;
     }
     return moves;
+}
+
+// The cheapest of every path from pair (0, 0) to pair (n-1, m-1) by steps,
+// inserts and deletes, found by trying them all.
+double cheapest_path(const warp_points &p, const warp_points &q, size_t j, size_t k)
+{
+    const double here = point_distance(p[j], q[k]);
+    if (j + 1 == p.size() && k + 1 == q.size())
+        return here;
+    double best = INFINITY;
+    if (j + 1 < p.size() && k + 1 < q.size())
+        best = std::min(best, cheapest_path(p, q, j + 1, k + 1));
+    if (j + 1 < p.size())
+        best = std::min(best, cheapest_path(p, q, j + 1, k));
+    if (k + 1 < q.size())
+        best = std::min(best, cheapest_path(p, q, j, k + 1));
+    return here + best;
+}
+
+double written_cost(const warp_points &p, const warp_points &q, const warp_path &path)
+{
+    double sum = 0;
+    for (size_t i = 0; i < path.a.size(); i++)
+        sum += point_distance(p[static_cast<size_t>(path.a[i])], q[static_cast<size_t>(path.b[i])]);
+    return sum;
+}
+
+// len is what the pairs written cost, and no path costs less: on the pair
+// where the old rules wrote pairs costing 3.015 and called it 2.306 (numpy's
+// dynamic time warping: 2.712, pairs (0,0) (0,1) (1,2) (1,3)), and on 60
+// random pairs of short series checked against every path.
+TEST(TimeWarp, LenIsTheCostOfTheCheapestPathWritten)
+{
+    const std::vector<float> a = {0.899f, 1.145f}, b = {-1.324f, -0.795f, 0.647f, -1.992f};
+    warp_points p, q;
+    ASSERT_EQ(0, series_points(a.data(), 2, b.data(), 4, p, q));
+    warp_path path;
+    ASSERT_EQ(0, align_points(p, q, path));
+    EXPECT_NEAR(2.712445127704214, path.length, 1e-6);
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 1, 1}), path.a);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}), path.b);
+
+    std::mt19937 rng(60);
+    std::uniform_real_distribution<float> normal(-2, 2);
+    for (int pair = 0; pair < 60; pair++) {
+        std::vector<float> u(2 + rng() % 5), v(2 + rng() % 5);
+        for (float &x : u)
+            x = normal(rng);
+        for (float &x : v)
+            x = normal(rng);
+        ASSERT_EQ(0, series_points(u.data(), static_cast<int32_t>(u.size()), v.data(), static_cast<int32_t>(v.size()),
+                                   p, q));
+        ASSERT_EQ(0, align_points(p, q, path));
+        SCOPED_TRACE(testing::Message() << "pair " << pair);
+        EXPECT_NEAR(cheapest_path(p, q, 0, 0), path.length, 1e-5);
+        EXPECT_NEAR(written_cost(p, q, path), path.length, 1e-5);
+        EXPECT_EQ(0, path.a.front() + path.b.front());
+        EXPECT_EQ(static_cast<int32_t>(u.size() - 1), path.a.back());
+        EXPECT_EQ(static_cast<int32_t>(v.size() - 1), path.b.back());
+    }
 }
 
 TEST(TimeWarp, RandomSeriesCostTheSameAsThePlainTable)
@@ -94,7 +154,7 @@ TEST(TimeWarp, RandomSeriesCostTheSameAsThePlainTable)
         ASSERT_EQ(0, series_points(a.data(), 23, b.data(), 31, p, q));
         warp_path path;
         ASSERT_EQ(0, align_points(p, q, path));
-        EXPECT_EQ(plain_costs(p, q).back(), path.length) << levels;
+        EXPECT_EQ(plain_length(p, q), path.length) << levels;
     }
 }
 
@@ -105,7 +165,7 @@ void expect_plain_path(const std::vector<float> &a, const std::vector<float> &b)
                                q));
     warp_path path;
     ASSERT_EQ(0, align_points(p, q, path));
-    EXPECT_EQ(plain_costs(p, q).back(), path.length);
+    EXPECT_EQ(plain_length(p, q), path.length);
     EXPECT_EQ(plain_moves(p, q), path.moves);
 }
 
@@ -139,10 +199,13 @@ TEST(TimeWarp, RandomSeriesTakeThePathOfThePlainTable)
     }
 }
 
+// The path starts with the step to the pair (0, 0). At the last pair (1, 2)
+// a delete from (1, 1) and a step from (0, 1) cost alike: the tie goes to
+// the step.
 TEST(TimeWarp, AlignsTheTwoPointSeriesAgainstTheThreePointOne)
 {
     const warp_path path = align_series({0, 1}, {0, 0.5f, 1});
-    EXPECT_EQ((std::vector<int32_t>{3, 1, 1}), path.moves);
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 1}), path.moves);
     EXPECT_EQ((std::vector<int32_t>{0, 0, 1}), path.a);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), path.b);
     EXPECT_EQ(2, path.steps);
@@ -165,23 +228,19 @@ TEST(TimeWarp, ASeriesAgainstItselfStepsAlongTheDiagonal)
     }
 }
 
-// The Part-sized example above already turns on two ties (delete against
-// step at (1, 2), insert against step at (2, 2)); both went to the step.
-
-// Border cells hold a single distance: a running sum would make (0, 2) cost
-// 7 and the alignment 7; the single distance makes it 4 and sends the path
-// along the border.
-TEST(TimeWarp, BorderCellsHoldASingleDistance)
+// One point against three: every pair is written and counted, the path
+// runs along the point's row (a single distance there would make it 4).
+TEST(TimeWarp, OnePointPairsWithEveryPointOfTheOther)
 {
     const float x[] = {0};
     const float y[] = {0};
     warp_points p;
     curve_points(x, y, 1, p);
-    const warp_points q = {{0, 3}, {0, 4}, {0, 0}, {0, warp_past_end}};
+    const warp_points q = {{0, 3}, {0, 4}, {0, 0}};
     warp_path path;
     ASSERT_EQ(0, align_points(p, q, path));
-    EXPECT_NEAR(4.0, path.length, 1e-6);
-    EXPECT_EQ((std::vector<int32_t>{3, 3, 1}), path.moves);
+    EXPECT_NEAR(7.0, path.length, 1e-6);
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 3}), path.moves);
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0}), path.a);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), path.b);
 }
@@ -199,16 +258,17 @@ TEST(TimeWarp, RefusesShortOrConstantSeries)
     EXPECT_EQ(0, series_points(flat, 3, two, 2, p, q));
 }
 
-TEST(TimeWarp, PastEndPointsKeepTheirTimeCoordinate)
+TEST(TimeWarp, PointsStandAtTheirTimeAndScaledValue)
 {
     warp_points p, q;
     const float a[] = {0, 2, 4};
     const float b[] = {1, 3};
     ASSERT_EQ(0, series_points(a, 3, b, 2, p, q));
-    ASSERT_EQ(4u, p.size());
-    EXPECT_DOUBLE_EQ(1.5, p[3].x);
-    EXPECT_DOUBLE_EQ(warp_past_end, p[3].y);
-    EXPECT_DOUBLE_EQ(2.0, q[2].x);
+    ASSERT_EQ(3u, p.size());
+    ASSERT_EQ(2u, q.size());
+    EXPECT_DOUBLE_EQ(1.0, p[2].x);
+    EXPECT_DOUBLE_EQ(1.0, p[2].y);
+    EXPECT_DOUBLE_EQ(1.0, q[1].x);
     EXPECT_DOUBLE_EQ(0.25, q[0].y);
     EXPECT_DOUBLE_EQ(0.75, q[1].y);
 }

@@ -50,13 +50,25 @@ TEST_F(WarpWords, TimewarpWritesPairsMovesAndStatistics)
     ASSERT_EQ(0, run("timewarp -fa sa -fb sb -pairs w -operations o -stat st"));
     EXPECT_EQ((std::vector<int32_t>{0, 0, 1}), ints_at("w.a"));
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), ints_at("w.b"));
-    EXPECT_EQ((std::vector<int32_t>{3, 1, 1}), ints_at("o.operand"));
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 1}), ints_at("o.operand"));
     EXPECT_EQ((std::vector<std::string>{"step", "insert", "delete", "len"}), members_of("st"));
     EXPECT_EQ((std::vector<int32_t>{2}), ints_at("st.step"));
     EXPECT_EQ((std::vector<int32_t>{0}), ints_at("st.insert"));
     EXPECT_EQ((std::vector<int32_t>{1}), ints_at("st.delete"));
     ASSERT_EQ(1u, floats_at("st.len").size());
     EXPECT_NEAR(0.7071, floats_at("st.len")[0], 1e-4);
+}
+
+// len is the cost of the pairs written, the cheapest (numpy's dynamic time
+// warping of the same points: 2.712445, pairs (0,0) (0,1) (1,2) (1,3)).
+TEST_F(WarpWords, TimewarpLenIsTheCostOfThePairsWritten)
+{
+    add_floats("", "a", {0.899f, 1.145f});
+    add_floats("", "b", {-1.324f, -0.795f, 0.647f, -1.992f});
+    ASSERT_EQ(0, run("timewarp -fa a -fb b -pairs w -stat st"));
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 1, 1}), ints_at("w.a"));
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}), ints_at("w.b"));
+    EXPECT_NEAR(2.712445, floats_at("st.len")[0], 1e-5);
 }
 
 TEST_F(WarpWords, TimewarpMakesOnlyTheFramesAskedFor)

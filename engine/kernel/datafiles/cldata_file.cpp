@@ -1,5 +1,6 @@
 // The class-data file "ril_cldata": a header up to "class_info", then one
 // line per class with its name and record indexes.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ namespace ril {
 namespace {
 
 constexpr int cldata_file_kind = 5;
+// The format holds any number of classes a class data holds (a frame's
+// count, 32 bits); a class line takes at least four parts of one character,
+// three delimiters and its line end.
+constexpr long max_cldata_classes = INT32_MAX;
+constexpr long long least_class_line_bytes = 8;
 
 struct class_read {
     std::string name;
@@ -65,10 +71,10 @@ int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
         if (starts_with(line, "name:")) {
             cl.name = header_value(line);
         } else if (starts_with(line, "classes:")) {
-            if (!read_header_count(line, 1, max_file_fields, &cl.classes))
+            if (!read_header_count(line, 1, max_cldata_classes, &cl.classes))
                 return refuse_header_line(file, in.line_number(), line, ERR_FIELD_COUNT,
                                           "gives no class count (a whole number from 1 to " +
-                                              std::to_string(max_file_fields) + ")");
+                                              std::to_string(max_cldata_classes) + ")");
         } else if (starts_with(line, "delimitter:")) {
             if (!read_header_delimiter(line, &cl.delimiter))
                 return refuse_header_line(file, in.line_number(), line, ERR_CLDATA_FILE,
@@ -89,6 +95,15 @@ int read_cldata_header(line_reader &in, const char *file, cldata_read &cl)
         note_error_detail(ERR_FIELD_COUNT,
                           std::string("Cannot read ") + file + ": its header has no classes: line, which gives the class count");
         return ERR_FIELD_COUNT;
+    }
+    // Checked before the list of classes is made for the count.
+    const long long room = (in.remaining() + 1) / least_class_line_bytes;
+    if (cl.classes > room) {
+        note_error_detail(ERR_END_OF_FILE, std::string("Cannot read ") + file + ": its header gives " +
+                                               std::to_string(cl.classes) + " classes, and the " +
+                                               std::to_string(in.remaining()) + " bytes after it hold at most " +
+                                               std::to_string(room) + " class lines");
+        return ERR_END_OF_FILE;
     }
     return 0;
 }
@@ -214,8 +229,10 @@ int write_cldata_file(root_handle root, const char *cldata, const char *file)
         return ERR_CLDATA_FILE;
     if (rc != 0)
         return refuse_missing_frame(root, cldata, USAGE_CLDATA);
-    if (n <= 0 || n > max_file_fields)
+    if (n <= 0) {
+        note_error_detail(ERR_FIELD_COUNT, shown_name(cldata) + " holds no class: a class-data file holds at least one");
         return ERR_FIELD_COUNT;
+    }
     for (int c = 0; c < n; c++)
         if (classes[c]->type != TYPE_INT || classes[c]->usage != USAGE_CLASS)
             return ERR_CLDATA_FILE;

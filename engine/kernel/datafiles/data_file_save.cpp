@@ -8,6 +8,7 @@
 #include "kernel/numbers/numbers.h"
 #include "kernel/interpreter/command_words.h"
 #include "kernel/interpreter/engine_hooks.h"
+#include "kernel/platform/error_detail.h"
 #include "kernel/platform/invariants.h"
 
 namespace ril {
@@ -74,8 +75,14 @@ int save_data_entry(root_handle root, const char *entry, const char *file, const
     if (get_entry_data(root, entry, &entry_type, &usage, nullptr, nullptr) != 0)
         return refuse_missing_frame(root, entry, 0);
     const char *extension = default_extension(usage);
-    if (!extension)
+    if (!extension) {
+        const std::string name = shown_name(entry);
+        note_error_detail(ERR_SAVE_UNKNOWN_TYPE,
+                          usage == USAGE_FIELD ? name + " is a field: save writes frames (select frame -f " + name +
+                                                     " puts it into one)"
+                                               : name + " is no data frame, class data, map or vector data");
         return ERR_SAVE_UNKNOWN_TYPE;
+    }
     std::string target;
     if (file) {
         target = file;

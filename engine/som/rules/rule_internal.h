@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/frames/missing_value.h"
 #include "som/rules/rules.h"
 
 namespace ril {
@@ -22,13 +23,15 @@ constexpr double rule_initial_max = -1e11;
 // ---- Statistics (rule_statistics.cpp) -----------------------------------
 
 // Minimum, maximum, mean, deviation (divided by the count) and the range
-// [low, high] of one variable over some records.
+// [low, high] of one variable over some records; all nan over none.
 struct variable_stats {
     double min, max, mean, deviation, low, high;
 };
 
-// Statistics and range of count values. In range mode 0 the values are
-// sorted ascending in place; work is scratch space for the sort.
+// Statistics and range of count values: in range mode 1 the mean plus and
+// minus the factor times the deviation, in the values' own unit. In range
+// mode 0 the values are sorted ascending in place; work is scratch space
+// for the sort.
 variable_stats variable_statistics(float *values, int count, const rule_settings &settings,
                                    std::vector<uint32_t> &work);
 
@@ -85,10 +88,15 @@ int rule_list_length(const rule_list &list);
 // "EXACT", "RELIABLE", ... by entropy.
 const char *reliability_text(float entropy);
 
+struct rule_problem;
+
 // The texts of the rules worth writing, in list order: entropy below 1 and
-// among the first two rules of their class.
-std::vector<std::string> write_rule_texts(const rule_list &list,
-                                          const std::vector<std::string> &names);
+// among the first two rules of their class. Each names its fields and its
+// class by their names and is tagged by the entropy of the records it
+// holds (record_entropy). written (when given) gets one flag per class:
+// whether a text of it was written.
+std::vector<std::string> write_rule_texts(const rule_list &list, const rule_problem &p,
+                                          std::vector<uint8_t> *written = nullptr);
 
 // ---- The problem of one command and the search (rule_search.cpp) --------
 
@@ -104,7 +112,9 @@ struct rule_problem {
     std::vector<std::string> names;
     std::vector<rule_column> columns;
     std::vector<std::vector<int32_t>> classes;  // record numbers of each class
+    std::vector<std::string> class_names;
     bool fuzzy = false;
+    missing_code md;  // values equal to it, and nans, are left out
     rule_settings settings{};
 
     std::vector<double> global_min, global_max;  // per variable
@@ -117,8 +127,13 @@ struct rule_problem {
     rule_list *list = nullptr;
 };
 
-// Copies one variable's values of the given records (ints as floats).
-void gather_values(const rule_column &column, const std::vector<int32_t> &records,
+// Whether a value is there: neither the missing-data code nor a nan.
+bool rule_value_present(const missing_code &md, double value);
+double rule_value(const rule_column &column, int32_t record);
+
+// Copies one variable's values of the given records (ints as floats), those
+// that are there.
+void gather_values(const rule_column &column, const std::vector<int32_t> &records, const missing_code &md,
                    std::vector<float> &out);
 
 // Global minimum and maximum, per-class statistics, labels and diagonal
@@ -134,5 +149,12 @@ float rule_score(rule_problem &p, int target, const int *vars, int var_count);
 void add_rule(rule_problem &p, int target, const int *vars, int var_count, float entropy);
 // Answers the number of scorings of 3 or more variables it made.
 int search_rules(rule_problem &p);
+
+// The entropy of the rule over the records its ranges hold (every variable
+// of the rule there and inside its class's range; with -fuzzy each record
+// weighs its memberships, as points do): the shares of the classes among
+// them. rule_not_best_score when they hold none, or its own class holds
+// fewer than another.
+float record_entropy(const rule_problem &p, const rule &r);
 
 }  // namespace ril

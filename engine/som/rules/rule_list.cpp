@@ -51,20 +51,20 @@ std::vector<int32_t> &rules_of_class(rule_list &list, int c)
     return list.class_rules[c];
 }
 
-std::string rule_text(const rule &r, const std::vector<std::string> &names)
+std::string rule_text(const rule &r, const rule_problem &p)
 {
     std::string text = "IF ";
     for (int k = 0; k < r.variable_count; k++) {
         if (k > 0)
             text += " AND ";
-        text += names[r.variables[k].variable];
+        text += p.names[r.variables[k].variable];
         text += " is ";
         text += rule_label_texts[r.variables[k].label];
     }
     text += " THEN class IS ";
-    text += std::to_string(r.class_number + 1);
+    text += p.class_names[r.class_number];
     text += " (";
-    text += reliability_text(r.entropy);
+    text += reliability_text(record_entropy(p, r));
     text += ") ";
     return text;
 }
@@ -142,18 +142,21 @@ const char *reliability_text(float entropy)
     return "LOW REL.";
 }
 
-std::vector<std::string> write_rule_texts(const rule_list &list,
-                                          const std::vector<std::string> &names)
+std::vector<std::string> write_rule_texts(const rule_list &list, const rule_problem &p,
+                                          std::vector<uint8_t> *written)
 {
     std::vector<std::string> texts;
-    std::vector<int> looked_at;
+    std::vector<int> looked_at(p.classes.size(), 0);
+    if (written)
+        written->assign(p.classes.size(), 0);
     for (int32_t id = list.head; id >= 0; id = list.rules[id].next) {
         const rule &r = list.rules[id];
-        if (looked_at.size() <= static_cast<size_t>(r.class_number))
-            looked_at.resize(static_cast<size_t>(r.class_number) + 1, 0);
         // A rule too uncertain to write still takes one of its class's places.
-        if (r.entropy < rule_text_limit && looked_at[r.class_number] < rule_texts_per_class)
-            texts.push_back(rule_text(r, names));
+        if (r.entropy < rule_text_limit && looked_at[r.class_number] < rule_texts_per_class) {
+            texts.push_back(rule_text(r, p));
+            if (written)
+                (*written)[r.class_number] = 1;
+        }
         looked_at[r.class_number]++;
     }
     return texts;

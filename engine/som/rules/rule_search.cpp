@@ -1,6 +1,6 @@
 // The rule search: single variables, then combinations of up to five, each
 // scored by how exclusively the class's range catches its own diagonal
-// points.
+// points; and the records a rule holds, by which its text is tagged.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +13,17 @@ namespace {
 constexpr double inactive_below = 0.01;  // a single variable this good settles the class
 constexpr double rule_score_ceiling = 1e11;
 
+// Weight of a value on variable v of the target's ranges: 0 outside the
+// range, else 1, or with -fuzzy its membership.
+inline bool weigh_value(const rule_problem &p, const variable_stats &range, double x, double &a)
+{
+    if (!(range.low <= x && x <= range.high))
+        return false;
+    if (p.fuzzy)
+        a *= triangle_membership(x, range.min, range.max, range.mean);
+    return true;
+}
+
 // Weight of one diagonal point of class i caught by the target's ranges.
 double point_weight(const rule_problem &p, int target, int i, int j, const int *vars,
                     int var_count)
@@ -23,29 +34,27 @@ double point_weight(const rule_problem &p, int target, int i, int j, const int *
     double a = 1;
     for (int k = 0; k < var_count; k++) {
         const int v = vars[k];
-        if (!(range[v].low <= point[v] && point[v] <= range[v].high))
+        if (!weigh_value(p, range[v], point[v], a))
             return 0;
-        if (p.fuzzy)
-            a *= triangle_membership(point[v], range[v].min, range[v].max, range[v].mean);
     }
     return a * var_count;
 }
 
-// Entropy over the active classes of the share each has of all caught points.
-double score_entropy(const rule_problem &p, double sum)
+// Weight of one record caught by the rule's ranges; a value that is not
+// there catches nothing.
+double record_weight(const rule_problem &p, const rule &r, int32_t record)
 {
-    double entropy = 0;
-    if (!(sum > 0))
-        return entropy;
-    for (size_t i = 0; i < p.class_scores.size(); i++) {
-        double r = p.class_scores[i];
-        if (p.active[i] && r > 0) {
-            double share = r / sum;
-            entropy -= share * std::log(share);
-        }
+    const variable_stats *range = &p.class_stats[static_cast<size_t>(r.class_number) * p.variable_count];
+    double a = 1;
+    for (int k = 0; k < r.variable_count; k++) {
+        const int v = r.variables[k].variable;
+        const double x = rule_value(p.columns[v], record);
+        if (!rule_value_present(p.md, x) || !weigh_value(p, range[v], x, a))
+            return 0;
     }
-    return entropy;
+    return a;
 }
+
 
 // The best class keeps only the whole part of its score as the bar the next
 // class must pass.
@@ -85,7 +94,39 @@ bool for_each_combination(int n, int size, Score score)
     }
 }
 
+// The entropy of shares r_i / sum over the classes with r_i > 0 (all
+// classes when active is null).
+double entropy_of_shares(const std::vector<double> &r, double sum, const std::vector<uint8_t> *active)
+{
+    double entropy = 0;
+    if (!(sum > 0))
+        return entropy;
+    for (size_t i = 0; i < r.size(); i++) {
+        if ((!active || (*active)[i]) && r[i] > 0) {
+            const double share = r[i] / sum;
+            entropy -= share * std::log(share);
+        }
+    }
+    return entropy;
+}
+
 }  // namespace
+
+float record_entropy(const rule_problem &p, const rule &r)
+{
+    std::vector<double> caught(p.classes.size(), 0.0);
+    double sum = 0;
+    for (size_t i = 0; i < p.classes.size(); i++) {
+        for (int32_t record : p.classes[i])
+            caught[i] += record_weight(p, r, record);
+        sum += caught[i];
+    }
+    const double own = caught[static_cast<size_t>(r.class_number)];
+    for (double other : caught)
+        if (!(own > 0) || other > own)
+            return rule_not_best_score;
+    return static_cast<float>(entropy_of_shares(caught, sum, nullptr));
+}
 
 int64_t binomial(int n, int k)
 {
@@ -117,7 +158,7 @@ float rule_score(rule_problem &p, int target, const int *vars, int var_count)
     }
     float score = rule_not_best_score;
     if (best_class(p) == target)
-        score = static_cast<float>(score_entropy(p, sum));
+        score = static_cast<float>(entropy_of_shares(p.class_scores, sum, &p.active));
     if (p.active[target] && score < rule_score_ceiling)
         add_rule(p, target, vars, var_count, score);
     return score;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "data/statistics/value_range.h"
 #include "som/rules/rule_internal.h"
@@ -130,8 +131,11 @@ void compute_global_ranges(rule_problem &p)
     for (int v = 0; v < n; v++) {
         const rule_column &c = p.columns[v];
         value_range range(rule_initial_min, rule_initial_max);
-        for (int i = 0; i < p.record_count; i++)
-            range.take(c.floats ? c.floats[i] : static_cast<float>(c.ints[i]));
+        for (int i = 0; i < p.record_count; i++) {
+            const double x = rule_value(c, i);
+            if (rule_value_present(p.md, x))
+                range.take(static_cast<float>(x));
+        }
         p.global_min[v] = range.lo;
         p.global_max[v] = range.hi;
     }
@@ -176,7 +180,10 @@ void sort_floats_ascending(float *values, int count, std::vector<uint32_t> &work
 variable_stats variable_statistics(float *values, int count, const rule_settings &settings,
                                    std::vector<uint32_t> &work)
 {
-    variable_stats s{rule_initial_min, rule_initial_max, 0, 0, 0, 0};
+    // A class without a value of the variable has no range: nothing lies in
+    // it, and its points stand nowhere.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    variable_stats s{none, none, none, none, none, none};
     if (count <= 0)
         return s;
     value_range range(rule_initial_min, rule_initial_max);
@@ -195,8 +202,9 @@ variable_stats variable_statistics(float *values, int count, const rule_settings
     }
     s.deviation = std::sqrt(squares / count);
     if (settings.range_mode == 1) {
-        // The variance, not the deviation, scales the range.
-        double spread = settings.variance_factor * s.deviation * s.deviation;
+        // The deviation, in the values' own unit, so that a change of unit
+        // moves the range with the values.
+        double spread = settings.variance_factor * s.deviation;
         s.low = s.mean - spread;
         s.high = s.mean + spread;
     } else {
@@ -242,17 +250,28 @@ int best_linguistic_label(const float *values, int count, double global_min, dou
     return sums[fine] > sums[coarse] ? fine : coarse;
 }
 
-void gather_values(const rule_column &column, const std::vector<int32_t> &records,
+bool rule_value_present(const missing_code &md, double value)
+{
+    return value == value && !is_missing(md, value);
+}
+
+double rule_value(const rule_column &column, int32_t record)
+{
+    return column.floats ? static_cast<double>(column.floats[record]) : static_cast<double>(column.ints[record]);
+}
+
+void gather_values(const rule_column &column, const std::vector<int32_t> &records, const missing_code &md,
                    std::vector<float> &out)
 {
     out.resize(records.size());
-    if (column.floats) {
-        for (size_t i = 0; i < records.size(); i++)
-            out[i] = column.floats[records[i]];
-    } else {
-        for (size_t i = 0; i < records.size(); i++)
-            out[i] = static_cast<float>(column.ints[records[i]]);
+    size_t kept = 0;
+    for (int32_t record : records) {
+        const double x = rule_value(column, record);
+        // Written in any case; kept (counted) only when there.
+        out[kept] = static_cast<float>(x);
+        kept += rule_value_present(md, x);
     }
+    out.resize(kept);
 }
 
 void compute_rule_statistics(rule_problem &p)
@@ -275,8 +294,8 @@ void compute_rule_statistics(rule_problem &p)
             const std::vector<int32_t> &records = p.classes[c];
             if (records.empty())
                 continue;
-            const int count = static_cast<int>(records.size());
-            gather_values(p.columns[v], records, values);
+            gather_values(p.columns[v], records, p.md, values);
+            const int count = static_cast<int>(values.size());
             // Every rule of the class on this variable carries the label:
             // taken once here, from the values in class order, before any sort.
             p.labels[c * n + v] =

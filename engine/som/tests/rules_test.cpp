@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -52,7 +53,7 @@ TEST(RuleParts, TriangleMembership)
     EXPECT_EQ(0, triangle_membership(0, 0, 10, 0));
 }
 
-TEST(RuleParts, RangeOfModeOneUsesTheVariance)
+TEST(RuleParts, RangeOfModeOneUsesTheDeviation)
 {
     std::vector<float> values = {4, 1, 3, 2};
     std::vector<uint32_t> work;
@@ -61,9 +62,17 @@ TEST(RuleParts, RangeOfModeOneUsesTheVariance)
     EXPECT_EQ(4, s.max);
     EXPECT_DOUBLE_EQ(2.5, s.mean);
     EXPECT_DOUBLE_EQ(std::sqrt(1.25), s.deviation);
-    EXPECT_NEAR(0.0, s.low, 1e-12);   // 2.5 - 2 x 1.25
-    EXPECT_NEAR(5.0, s.high, 1e-12);
+    EXPECT_DOUBLE_EQ(2.5 - 2 * std::sqrt(1.25), s.low);
+    EXPECT_DOUBLE_EQ(2.5 + 2 * std::sqrt(1.25), s.high);
     EXPECT_EQ((std::vector<float>{4, 1, 3, 2}), values);  // not sorted in mode 1
+    // In another unit the range is the same range in that unit.
+    std::vector<float> millis = {0.004f, 0.001f, 0.003f, 0.002f};
+    variable_stats m = variable_statistics(millis.data(), 4, mode1(2.0), work);
+    EXPECT_NEAR(s.low * 0.001, m.low, 1e-9);
+    EXPECT_NEAR(s.high * 0.001, m.high, 1e-9);
+    // No value: no range.
+    variable_stats none = variable_statistics(values.data(), 0, mode1(1.0), work);
+    EXPECT_TRUE(std::isnan(none.low) && std::isnan(none.high) && std::isnan(none.min));
 }
 
 // The extremes are the values' own beyond the start bounds of 1e11 too:
@@ -262,6 +271,30 @@ rule_list list_in_order(const std::vector<rule> &rules)
     return list;
 }
 
+// Three variables x, y, z; record c holds c in each, and is class c's one
+// record; each class's range on each variable is [c, c], or [0, 2] where
+// wide: a rule of a narrow class holds its own record alone.
+struct record_problem {
+    std::vector<float> values = {0, 1, 2};
+    rule_problem p;
+
+    explicit record_problem(std::vector<int> wide = {})
+    {
+        p.variable_count = 3;
+        p.record_count = 3;
+        p.names = {"x", "y", "z"};
+        p.class_names = {"low", "mid", "high"};
+        p.columns.assign(3, rule_column{values.data(), nullptr});
+        p.classes = {{0}, {1}, {2}};
+        for (int c = 0; c < 3; c++) {
+            const bool is_wide = std::find(wide.begin(), wide.end(), c) != wide.end();
+            for (int v = 0; v < 3; v++)
+                p.class_stats.push_back(is_wide ? variable_stats{0, 2, 1, 1, 0, 2}
+                                                : variable_stats{1.0 * c, 1.0 * c, 1.0 * c, 0, 1.0 * c, 1.0 * c});
+        }
+    }
+};
+
 TEST(RuleList, TextsOfTheFirstTwoRulesOfAClassBelowEntropyOne)
 {
     rule two{};
@@ -270,7 +303,7 @@ TEST(RuleList, TextsOfTheFirstTwoRulesOfAClassBelowEntropyOne)
     two.variable_count = 2;
     two.variables[0] = {0, 0, 0, 0, 0};
     two.variables[1] = {2, 0, 0, 0, 7};
-    const texts names = {"x", "y", "z"};
+    const record_problem h;
     rule_list list = list_in_order({
         make_rule(0, 0, 1),
         make_rule(1, 0.3f, 0),
@@ -280,15 +313,48 @@ TEST(RuleList, TextsOfTheFirstTwoRulesOfAClassBelowEntropyOne)
         make_rule(1, 0.1f, 1),  // third of class 1
         make_rule(2, 1000, 0),
     });
-    EXPECT_EQ((texts{"IF y is LOW THEN class IS 1 (EXACT) ",
-                     "IF x is LOW THEN class IS 2 (QUITE RELIABLE) ",
-                     "IF x is LOW AND z is VERY_HIGH THEN class IS 1 (RELIABLE) "}),
-              write_rule_texts(list, names));
+    std::vector<uint8_t> written;
+    EXPECT_EQ((texts{"IF y is LOW THEN class IS low (EXACT) ",
+                     "IF x is LOW THEN class IS mid (EXACT) ",
+                     "IF x is LOW AND z is VERY_HIGH THEN class IS low (EXACT) "}),
+              write_rule_texts(list, h.p, &written));
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 0}), written);
 
     // A first rule of entropy 1 or more still uses up a place.
     list = list_in_order({make_rule(0, 1.5f, 0), make_rule(0, 0.2f, 1), make_rule(0, 0.1f, 2)});
-    EXPECT_EQ((texts{"IF y is LOW THEN class IS 1 (QUITE RELIABLE) "}), write_rule_texts(list, names));
-    EXPECT_EQ(texts{}, write_rule_texts(rule_list{}, names));
+    EXPECT_EQ((texts{"IF y is LOW THEN class IS low (EXACT) "}), write_rule_texts(list, h.p));
+    EXPECT_EQ(texts{}, write_rule_texts(rule_list{}, h.p, &written));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0}), written);
+}
+
+// The tag is the entropy of the classes among the records a rule holds,
+// not that of the points it was searched by.
+TEST(RuleList, TagsAreJudgedOnTheRecords)
+{
+    const rule mid = make_rule(1, 0, 0);
+    EXPECT_EQ(0.0f, record_entropy(record_problem().p, mid));
+    // Class mid's range [0, 2] holds one record of each class: ln 3.
+    const record_problem wide({1});
+    EXPECT_FLOAT_EQ(static_cast<float>(std::log(3.0)), record_entropy(wide.p, mid));
+    EXPECT_EQ((texts{"IF x is LOW THEN class IS mid (LOW REL.) "}), write_rule_texts(list_in_order({mid}), wide.p));
+    // Class low's range holds more records of class mid than its own: as
+    // bad as a rule gets, whatever the entropy.
+    record_problem outnumbered({0});
+    outnumbered.p.classes = {{0}, {1, 2}, {}};
+    EXPECT_EQ(rule_not_best_score, record_entropy(outnumbered.p, make_rule(0, 0, 0)));
+
+    // A record whose value is missing (the code, or a nan) is held by no
+    // range: with record 1's x gone, mid's range [-10, 2] holds records 0
+    // and 2 only.
+    record_problem gap({1});
+    gap.p.class_stats[1 * 3 + 0] = variable_stats{-10, 2, 0, 1, -10, 2};
+    gap.values[1] = -9;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::log(3.0)), record_entropy(gap.p, mid));
+    gap.p.md = make_missing_code("-9");
+    EXPECT_EQ(rule_not_best_score, record_entropy(gap.p, mid));
+    gap.p.md = make_missing_code(nullptr);
+    gap.values[1] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(rule_not_best_score, record_entropy(gap.p, mid));
 }
 
 // ---- Scoring on a problem built by hand -------------------------------------
@@ -446,12 +512,14 @@ TEST_F(MakeRules, SeparatedClassesGetExactRules)
 {
     two_groups();
     put_classes("c", {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}});
-    // Range mean +- variance = [0, 4]: nine of the class's ten points (the
-    // tenth lies past 4 by the single-precision step) and none of the other's.
+    // Range mean +- deviation = [0.59, 3.41]: seven of the class's ten
+    // points and none of the other's; of the records 1, 2 and 3 alone.
+    // Classes are named by their names.
     ASSERT_EQ(0, makerules("-d d -c c -fout out"));
-    EXPECT_EQ((texts{"IF x is SOMEWHAT_LOW THEN class IS 1 (EXACT) ",
-                     "IF x is SOMEWHAT_HIGH THEN class IS 2 (EXACT) "}),
+    EXPECT_EQ((texts{"IF x is SOMEWHAT_LOW THEN class IS c0 (EXACT) ",
+                     "IF x is SOMEWHAT_HIGH THEN class IS c1 (EXACT) "}),
               field_texts("out"));
+    EXPECT_EQ(std::string::npos, printed_text().find("no rule")) << printed_text();
     EXPECT_EQ(0, rule_list_length(rule_store));
 }
 
@@ -463,7 +531,10 @@ TEST_F(MakeRules, ClassesAlikeScoreLn2AndThousand)
     ASSERT_EQ(0, makerules("-d d -c c -fout out -mass 100"));
     // Over [1, 3] the values 1, 2, 3 give 1.5 to VERY_LOW, MEDIUM and
     // VERY_HIGH; the first of equal sums stays.
-    EXPECT_EQ((texts{"IF x is VERY_LOW THEN class IS 1 (LOW REL.) "}), field_texts("out"));
+    EXPECT_EQ((texts{"IF x is VERY_LOW THEN class IS c0 (LOW REL.) "}), field_texts("out"));
+    EXPECT_NE(std::string::npos, printed_text().find("makerules writes no rule for class c1: no range of its "
+                                                    "fields sets it apart from the other classes"))
+        << printed_text();
 }
 
 TEST_F(MakeRules, AtMostTwoTextsPerClass)
@@ -477,8 +548,8 @@ TEST_F(MakeRules, AtMostTwoTextsPerClass)
     texts out = field_texts("out");
     ASSERT_EQ(2u, out.size());
     for (const std::string &text : out)
-        EXPECT_NE(std::string::npos, text.find("THEN class IS 1 (LOW REL.) ")) << text;
-    EXPECT_EQ("IF x is VERY_LOW THEN class IS 1 (LOW REL.) ", out[0]);
+        EXPECT_NE(std::string::npos, text.find("THEN class IS c0 (LOW REL.) ")) << text;
+    EXPECT_EQ("IF x is VERY_LOW THEN class IS c0 (LOW REL.) ", out[0]);
 }
 
 TEST_F(MakeRules, EmptyAndSingleRecordClasses)
@@ -488,7 +559,7 @@ TEST_F(MakeRules, EmptyAndSingleRecordClasses)
     for (const char *mass : {"-mass 50", "-mass 0", "-mass 100"}) {
         ASSERT_EQ(0, makerules(std::string("-d d -c c -fout out -fuzzy ") + mass)) << mass;
         for (const std::string &text : field_texts("out"))
-            EXPECT_EQ(std::string::npos, text.find("class IS 2 ")) << text;
+            EXPECT_EQ(std::string::npos, text.find("class IS c1 ")) << text;
         ASSERT_EQ(0, remove_path(sys(), "out"));
     }
 }
@@ -608,6 +679,49 @@ TEST_F(MakeRules, NoRuleWrittenGivesAFieldWithoutItems)
     ASSERT_EQ(0, get_entry_data(sys(), "out", &type, nullptr, &count, nullptr));
     EXPECT_EQ(TYPE_STRING, type);
     EXPECT_EQ(0, count);
+}
+
+// Values equal to -md (and nans) are left out of every statistic and hold
+// no record: a class with gaps gets the rules it has without them.
+TEST_F(MakeRules, MissingValuesAreLeftOut)
+{
+    two_groups();
+    put_classes("c", {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}});
+    ASSERT_EQ(0, makerules("-d d -c c -fout whole"));
+    ASSERT_EQ(0, create_data_frame(sys(), "g"));
+    ASSERT_EQ(0, put_float_field(sys(), "g.x", {0, -9, 1, 2, 3, 4, 10, 11, -9, 12, 13, 14,
+                                                std::numeric_limits<float>::quiet_NaN()}));
+    put_classes("gc", {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11, 12}});
+    ASSERT_EQ(0, makerules("-d g -c gc -fout gaps -md -9"));
+    const texts expected = field_texts("whole");
+    EXPECT_EQ(expected, field_texts("gaps"));
+    // Without -md the code is a value like any other.
+    ASSERT_EQ(0, makerules("-d g -c gc -fout coded"));
+    EXPECT_NE(expected, field_texts("coded"));
+}
+
+// Refusals of unfit input say what is wrong.
+TEST_F(MakeRules, UnfitInputIsNamedInALine)
+{
+    ASSERT_EQ(0, create_data_frame(sys(), "empty"));
+    ASSERT_EQ(0, put_float_field(sys(), "empty.x", {}));
+    ASSERT_EQ(0, create_data_frame(sys(), "d"));
+    ASSERT_EQ(0, put_float_field(sys(), "d.x", {0, 1}));
+    put_classes("c", {{0}, {1}});
+    put_classes("none", {});
+    const struct {
+        const char *line, *detail;
+    } cases[] = {
+        {"makerules -d empty -c c -fout out", "empty holds no records: makerules learns from records"},
+        {"makerules -d d -c none -fout out", "none holds no class"},
+    };
+    for (const auto &c : cases) {
+        const KernelHost::line_run r = run(c.line);
+        EXPECT_EQ(ERR_REPORTED, r.result) << c.line;
+        ASSERT_FALSE(r.printed.empty());
+        EXPECT_NE(std::string::npos, r.printed.back().find(c.detail)) << r.printed.back();
+        EXPECT_NE(std::string::npos, r.printed[r.printed.size() - 2].find("Returned error -203")) << c.line;
+    }
 }
 
 TEST_F(MakeRules, TheExecutorReachesTheWordAndOthersPassOn)

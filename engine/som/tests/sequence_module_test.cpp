@@ -7,6 +7,7 @@
 
 #include "som/som_modules.h"
 #include "kernel/interpreter/tokens.h"
+#include "kernel/platform/memory_limit.h"
 #include "testing/decimal_comma.h"
 
 namespace ril {
@@ -61,24 +62,68 @@ TEST_F(SequenceModule, OptionErrorsGiveMinusThree)
     EXPECT_FALSE(exists("t"));
 }
 
-TEST_F(SequenceModule, WindowsStopAfterTheScanThatReadTheLastValue)
+TEST_F(SequenceModule, OneWindowPerStartRecord)
 {
+    // A window that reaches past the end holds what remains.
     ASSERT_EQ(0, code("clseq -f d.v -cout c"));
-    EXPECT_EQ((std::vector<std::string>{"0", "1"}), class_names("c"));
-    EXPECT_EQ((class_lists{{0, 1}, {1, 2, 3}}), classes("c"));
+    EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4"}), class_names("c"));
+    EXPECT_EQ((class_lists{{0, 1}, {1, 2, 3}, {2, 3}, {3, 4}, {4}}), classes("c"));
 
-    // Windows of two records' width, starting every trunc(k * step) records;
-    // the window at 2 reads the last value.
+    // Windows of two records' width, starting every trunc(k * step) records.
     ASSERT_EQ(0, code("clseq -step 1 -len 2 -cout c2 -f d.n"));
-    EXPECT_EQ((std::vector<std::string>{"0", "2"}), class_names("c2"));
-    EXPECT_EQ((class_lists{{0, 1}, {2, 3}}), classes("c2"));
+    EXPECT_EQ((std::vector<std::string>{"0", "2", "4"}), class_names("c2"));
+    EXPECT_EQ((class_lists{{0, 1}, {2, 3}, {4}}), classes("c2"));
 
     // A decrease lies below start + len; a length of 0 holds nothing.
     add_field("e", "v", {5, 1, 9, 2});
     ASSERT_EQ(0, code("clseq -f e.v -cout c3 -len 3"));
-    EXPECT_EQ((class_lists{{0, 1}, {1}, {2, 3}}), classes("c3"));
+    EXPECT_EQ((class_lists{{0, 1}, {1}, {2, 3}, {3}}), classes("c3"));
     ASSERT_EQ(0, code("clseq -f e.v -cout c4 -len 0"));
     EXPECT_EQ((class_lists{}), classes("c4"));
+}
+
+// help's example, and windows of a week over days with gaps (every seventh
+// to ninth day missing): each start record has its class, the last ones
+// too (windows from numpy's searchsorted of day + 7).
+TEST_F(SequenceModule, WindowsOverDaysWithGaps)
+{
+    add_field("h", "v", {0, 0.5f, 1.2f, 3, 3.4f});
+    ASSERT_EQ(0, code("clseq -f h.v -cout w -len 1"));
+    EXPECT_EQ((class_lists{{0, 1}, {1, 2}, {2}, {3, 4}, {4}}), classes("w"));
+
+    std::vector<float> days;
+    for (int d = 0; static_cast<int>(days.size()) < 9000; d++)
+        if (d % 8 != 7 && d % 9 != 8)
+            days.push_back(static_cast<float>(d));
+    add_field("s", "day", days);
+    ASSERT_EQ(0, code("clseq -f s.day -cout week -len 7"));
+    const class_lists week = classes("week");
+    ASSERT_EQ(9000u, week.size());
+    size_t members = 0;
+    for (const std::vector<int32_t> &c : week)
+        members += c.size();
+    EXPECT_EQ(49485u, members);
+    EXPECT_EQ((class_lists{{8994, 8995, 8996, 8997, 8998},
+                           {8995, 8996, 8997, 8998, 8999},
+                           {8996, 8997, 8998, 8999},
+                           {8997, 8998, 8999},
+                           {8998, 8999},
+                           {8999}}),
+              class_lists(week.end() - 6, week.end()));
+}
+
+// A window as long as the field, from every record on, would hold n * n / 2
+// records: refused before any class is made.
+TEST_F(SequenceModule, WindowsBeyondTheMemoryLimitAreRefused)
+{
+    std::vector<float> rising(20000);
+    for (size_t i = 0; i < rising.size(); i++)
+        rising[i] = static_cast<float>(i);
+    add_field("r", "v", rising);
+    set_request_limit(64 << 20);
+    EXPECT_EQ(ERR_NO_MEMORY, code("clseq -f r.v -cout all -len 2000000000"));
+    set_request_limit(0);
+    EXPECT_FALSE(exists("all"));
 }
 
 TEST_F(SequenceModule, RunsCutWhereTheValuesRiseTooFast)
@@ -104,8 +149,9 @@ TEST_F(SequenceModule, RunsCutWhereTheValuesRiseTooFast)
 
 TEST_F(SequenceModule, SequencesNeedANumericField)
 {
-    EXPECT_EQ(-1, code("clseq -f s.t -cout c"));
-    EXPECT_EQ(-1, code("cutseq -f s.t -cout c"));
+    EXPECT_EQ(ERR_DATA_TYPES, code("clseq -f s.t -cout c"));
+    EXPECT_EQ(ERR_DATA_TYPES, code("cutseq -f s.t -cout c"));
+    EXPECT_FALSE(exists("c"));
     EXPECT_EQ(ERR_NOT_FOUND, code("cutseq -f d.none -cout c"));
     EXPECT_EQ(ERR_TYPE_OR_USAGE, code("clseq -f d -cout c"));
     add_field("z", "v", {});
