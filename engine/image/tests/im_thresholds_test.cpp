@@ -54,10 +54,21 @@ TEST(ThresholdLevels, MethodsOnSmallHistograms)
         {"percent", spread, 15, 3},    // 5 of 33 pixels: 15 %
         {"percent", spread, 16, 40},
         {"percent", spread, 101, 256},  // never reached
+        {"median", with_counts({{77, 1}}), 0, 77},  // one pixel is its own median
+        {"median", with_counts({{3, 2}, {9, 2}}), 0, 3},  // an even count: the lower middle
         {"mode", constant, 0, 77},
         {"mode", with_counts({{5, 4}, {9, 4}}), 0, 5},  // the first of equal counts
-        {"mean", spread, 0, 1},                          // the count sum over N
-        {"minerror", constant, 0, 128},                  // every split empty: 1e11 ties, nearest 128
+        {"mean", spread, 0, 45},                         // 1486 / 33 = 45.03
+        {"mean", constant, 0, 77},
+        // One level: the threshold is that level.
+        {"otsu", constant, 0, 77},
+        {"iterative", constant, 0, 77},
+        // Two levels: every split between them is as good; the lowest, the
+        // top of the lower class, wins. The isodata level is their middle.
+        {"otsu", halves, 0, 10},
+        {"iterative", halves, 0, 105},
+        {"iterative", with_counts({{0, 1}, {255, 1}}), 0, 127},
+        {"minerror", constant, 0, 128},  // every split empty: 1e11 ties, nearest 128
         {"nonsense", spread, 0, 0},
     };
     for (const auto &c : cases)
@@ -164,7 +175,59 @@ TEST(ThresholdLevels, EntropyTiesGoNearestTheMiddle)
     EXPECT_EQ(128, level_of("entropy", flat));
 }
 
-class Thresholds : public ImHost {};
+class Thresholds : public ImHost {
+protected:
+    // A picture of the fixtures (a 63 x 63 grey GIF) as an 8-bit im image.
+    void load_picture(const char *name)
+    {
+        const std::string line =
+            std::string("imload -n ") + name + " -f " RIL_SOURCE_DIR "/engine/image/tests/pictures/" + name + ".gif";
+        ASSERT_EQ(0, run(line.c_str())) << line;
+    }
+
+    int32_t found_level(const std::string &line)
+    {
+        EXPECT_EQ(0, run((line + " -fout t").c_str())) << line;
+        const std::vector<int32_t> t = ints_at("t");
+        EXPECT_EQ(0, KernelHost::run("rm t").result);
+        return t.empty() ? -1 : t[0] >> 16;
+    }
+};
+
+// Crops of scikit-image's sample pictures, and what scikit-image and numpy
+// answer on their pixels: threshold_otsu, threshold_isodata, the mean level
+// rounded down, and np.median (of 3969 pixels, one pixel's level).
+TEST_F(Thresholds, MethodsAgreeWithThePeerOnPictures)
+{
+    const struct {
+        const char *picture;
+        int32_t otsu, isodata, mean, median;
+    } pictures[] = {
+        {"camera", 119, 32, 36, 38},   {"coins", 133, 133, 118, 103},     {"moon", 90, 89, 102, 106},
+        {"text", 103, 102, 129, 134}, {"astronaut", 119, 118, 160, 190},
+    };
+    for (const auto &p : pictures) {
+        load_picture(p.picture);
+        const std::string src = std::string("imfindthreshold -src ") + p.picture;
+        EXPECT_EQ(p.otsu, found_level(src + " -m otsu")) << p.picture;
+        EXPECT_EQ(p.isodata, found_level(src + " -m iterative")) << p.picture;
+        EXPECT_EQ(p.mean, found_level(src + " -m mean")) << p.picture;
+        EXPECT_EQ(p.median, found_level(src + " -m median")) << p.picture;
+    }
+}
+
+// The volume word takes the same methods over every voxel: the camera and
+// moon crops as two slices split where threshold_otsu and threshold_isodata
+// split their pixels together.
+TEST_F(Thresholds, VolumeMethodsAgreeWithThePeer)
+{
+    load_picture("camera");
+    load_picture("moon");
+    ASSERT_EQ(0, run("imputlayer -n moon -v 1"));
+    ASSERT_EQ(0, KernelHost::run("select stack -n camera moon").result);
+    EXPECT_EQ(68, found_level("imfindthreshold3d -src stack -m otsu"));
+    EXPECT_EQ(68, found_level("imfindthreshold3d -src stack -m iterative"));
+}
 
 TEST_F(Thresholds, FindThresholdStoresTheScale)
 {
