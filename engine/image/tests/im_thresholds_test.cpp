@@ -290,6 +290,34 @@ TEST_F(Thresholds, ThresholdMakesBackgroundAtAndAbove)
     EXPECT_EQ(-100, run("imthreshold -src a -dest c"));
 }
 
+// Rows wider than a word of 32 pixels: the bytes of a plain 8-bit image,
+// other depths and viewed images give the pixel rule alike.
+TEST_F(Thresholds, ThresholdOfWideRowsFollowsThePixelRule)
+{
+    std::vector<std::vector<uint32_t>> rows(3, std::vector<uint32_t>(71));
+    for (size_t y = 0; y < rows.size(); y++)
+        for (size_t x = 0; x < rows[y].size(); x++)
+            rows[y][x] = static_cast<uint32_t>((x * 37 + y * 101) % 256);
+    put_levels("plain", rows);
+    put_levels("plain16", rows, 16);
+    put_levels("mirrored", rows);
+    image("mirrored")->x_mirror = 1;
+    image("mirrored")->x_offset = -70;
+    const int32_t value = 100 << 16 | 0x7fff;
+    for (const char *name : {"plain", "plain16", "mirrored"}) {
+        const std::string dest = std::string(name) + "_cut";
+        ASSERT_EQ(0, run(("imthreshold -src " + std::string(name) + " -dest " + dest + " -value " +
+                          std::to_string(value)).c_str()));
+        const im_image *source = image(name);
+        const std::vector<std::vector<uint32_t>> cut = levels(dest.c_str());
+        for (int32_t y = 0; y < source->height; y++)
+            for (int32_t x = 0; x < source->width; x++)
+                ASSERT_EQ(im_scaled_value(source, x, y) >= static_cast<uint32_t>(value) << 8 ? 1u : 0u,
+                          cut[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                    << name << " " << x << "," << y;
+    }
+}
+
 // minerror then imthreshold separates an image of two levels.
 TEST_F(Thresholds, FoundLevelSeparatesTwoLevels)
 {
