@@ -247,8 +247,9 @@ binary_map erode_map(const binary_map &s, const structuring_element &b)
 
 namespace {
 
-// Marks the pixels one thinning sub-pass removes; true when it marked any.
-bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool first)
+// Marks the pixels one thinning sub-pass removes, and lists them in raster
+// order; true when it marked any.
+bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, std::vector<size_t> &marked, bool first)
 {
     const int64_t w = static_cast<int64_t>(map.width), h = static_cast<int64_t>(map.height);
     auto at = [&](int64_t x, int64_t y) -> int {
@@ -256,7 +257,7 @@ bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool firs
             return 0;
         return map.bits[static_cast<size_t>(y * w + x)] ? 1 : 0;
     };
-    bool any = false;
+    marked.clear();
     std::fill(marks.begin(), marks.end(), uint8_t{0});
     for (int64_t y = 0; y < h; y++) {
         for (int64_t x = 0; x < w; x++) {
@@ -277,52 +278,65 @@ bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool firs
                                     : (p2 * p4 * p8 == 0 && p2 * p6 * p8 == 0);
             if (open) {
                 marks[static_cast<size_t>(y * w + x)] = 1;
-                any = true;
+                marked.push_back(static_cast<size_t>(y * w + x));
             }
         }
     }
-    return any;
+    return !marked.empty();
+}
+
+// The object pixels around pixel i (8-connected) as visit(k) sees them.
+template <class Visit>
+void object_neighbours(const binary_map &map, size_t i, Visit visit)
+{
+    const int64_t w = static_cast<int64_t>(map.width), h = static_cast<int64_t>(map.height);
+    const int64_t x = static_cast<int64_t>(i) % w, y = static_cast<int64_t>(i) / w;
+    for (int64_t ny = std::max<int64_t>(y - 1, 0); ny <= std::min(y + 1, h - 1); ny++)
+        for (int64_t nx = std::max<int64_t>(x - 1, 0); nx <= std::min(x + 1, w - 1); nx++) {
+            const size_t k = static_cast<size_t>(ny * w + nx);
+            if (k != i && map.bits[k])
+                visit(k);
+        }
 }
 
 // A sub-pass may mark every pixel of an object (a 2 x 2 square, and what
 // thinning leaves of some small shapes): of each 8-connected group of marked
 // pixels that touches no unmarked object pixel, the first in raster order
-// stays, so that no object vanishes. Marks of visited pixels become 2.
-void keep_one_of_each_object(const binary_map &map, std::vector<uint8_t> &marks)
+// stays, so that no object vanishes. Only a group whose first pixel is
+// marked all round is followed (its pixels' marks become 2); a pixel next to
+// an unmarked object pixel shows its group stays.
+void keep_one_of_each_object(const binary_map &map, std::vector<uint8_t> &marks, const std::vector<size_t> &marked)
 {
-    const int64_t w = static_cast<int64_t>(map.width), h = static_cast<int64_t>(map.height);
-    std::vector<int64_t> stack;
-    for (int64_t first = 0; first < w * h; first++) {
-        if (marks[static_cast<size_t>(first)] != 1)
+    std::vector<size_t> stack;
+    for (const size_t first : marked) {
+        if (marks[first] != 1)
             continue;
         bool touches_rest = false;
-        marks[static_cast<size_t>(first)] = 2;
+        object_neighbours(map, first, [&](size_t k) { touches_rest = touches_rest || marks[k] == 0; });
+        if (touches_rest)
+            continue;
+        marks[first] = 2;
         stack.assign(1, first);
         while (!stack.empty()) {
-            const int64_t at = stack.back();
+            const size_t at = stack.back();
             stack.pop_back();
-            const int64_t x = at % w, y = at / w;
-            for (int64_t ny = std::max<int64_t>(y - 1, 0); ny <= std::min(y + 1, h - 1); ny++)
-                for (int64_t nx = std::max<int64_t>(x - 1, 0); nx <= std::min(x + 1, w - 1); nx++) {
-                    const size_t k = static_cast<size_t>(ny * w + nx);
-                    if (!map.bits[k])
-                        continue;
-                    if (marks[k] == 0)
-                        touches_rest = true;
-                    else if (marks[k] == 1) {
-                        marks[k] = 2;
-                        stack.push_back(static_cast<int64_t>(k));
-                    }
+            object_neighbours(map, at, [&](size_t k) {
+                if (marks[k] == 0)
+                    touches_rest = true;
+                else if (marks[k] == 1) {
+                    marks[k] = 2;
+                    stack.push_back(k);
                 }
+            });
         }
         if (!touches_rest)
-            marks[static_cast<size_t>(first)] = 0;
+            marks[first] = 0;
     }
 }
 
-void clear_marked(binary_map &map, const std::vector<uint8_t> &marks)
+void clear_marked(binary_map &map, const std::vector<uint8_t> &marks, const std::vector<size_t> &marked)
 {
-    for (size_t i = 0; i < marks.size(); i++)
+    for (const size_t i : marked)
         if (marks[i])
             map.bits[i] = 0;
 }
@@ -332,14 +346,15 @@ void clear_marked(binary_map &map, const std::vector<uint8_t> &marks)
 void thin_map(binary_map &map)
 {
     std::vector<uint8_t> marks(map.bits.size(), 0);
+    std::vector<size_t> marked;
     std::vector<uint8_t> before;
     do {
         before = map.bits;
         for (const bool first : {true, false}) {
-            if (!mark_sub_pass(map, marks, first))
+            if (!mark_sub_pass(map, marks, marked, first))
                 continue;
-            keep_one_of_each_object(map, marks);
-            clear_marked(map, marks);
+            keep_one_of_each_object(map, marks, marked);
+            clear_marked(map, marks, marked);
         }
     } while (map.bits != before);
 }
