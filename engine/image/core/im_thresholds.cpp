@@ -11,9 +11,19 @@ int64_t im_level_histogram(const im_image *im, int64_t h[threshold_levels])
 {
     for (int j = 0; j < threshold_levels; j++)
         h[j] = 0;
-    for (int64_t y = 0; y < im->height; y++)
+    // The bytes of a plain 8-bit image are its levels.
+    const bool bytes =
+        im_plain_view(im) && im->rows && im->pixel_type == IM_PACKED && im->depth == 8 && !im->complement;
+    for (int64_t y = 0; y < im->height; y++) {
+        if (bytes) {
+            const unsigned char *row = im->rows[y];
+            for (int64_t x = 0; x < im->width; x++)
+                h[row[x]]++;
+            continue;
+        }
         for (int64_t x = 0; x < im->width; x++)
             h[im_scaled_value(im, x, y) >> 24]++;
+    }
     return static_cast<int64_t>(im->width) * im->height;
 }
 

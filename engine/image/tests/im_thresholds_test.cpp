@@ -291,7 +291,8 @@ TEST_F(Thresholds, ThresholdMakesBackgroundAtAndAbove)
 }
 
 // Rows wider than a word of 32 pixels: the bytes of a plain 8-bit image,
-// other depths and viewed images give the pixel rule alike.
+// other depths and viewed images give the pixel rule alike, and the same
+// histogram.
 TEST_F(Thresholds, ThresholdOfWideRowsFollowsThePixelRule)
 {
     std::vector<std::vector<uint32_t>> rows(3, std::vector<uint32_t>(71));
@@ -303,6 +304,17 @@ TEST_F(Thresholds, ThresholdOfWideRowsFollowsThePixelRule)
     put_levels("mirrored", rows);
     image("mirrored")->x_mirror = 1;
     image("mirrored")->x_offset = -70;
+    // The same levels read through a view or at 16 bits count alike.
+    std::vector<std::vector<uint32_t>> wide = rows;
+    for (auto &row : wide)
+        for (auto &v : row)
+            v <<= 8;
+    put_levels("levels16", wide, 16);
+    for (const char *method : {"median", "otsu", "mean"}) {
+        const int32_t level = found_level(std::string("imfindthreshold -src plain -m ") + method);
+        EXPECT_EQ(level, found_level(std::string("imfindthreshold -src mirrored -m ") + method)) << method;
+        EXPECT_EQ(level, found_level(std::string("imfindthreshold -src levels16 -m ") + method)) << method;
+    }
     const int32_t value = 100 << 16 | 0x7fff;
     for (const char *name : {"plain", "plain16", "mirrored"}) {
         const std::string dest = std::string(name) + "_cut";
