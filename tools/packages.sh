@@ -6,7 +6,7 @@ RIL_PACKAGES="cmake ninja-build g++ libgtest-dev libgmock-dev locales pkg-config
 # plain check, LLVM's linker for the many sanitizer test programs (the
 # build links with the default linker where it is missing).
 RIL_TEST_PACKAGES="clang libclang-rt-dev lld"
-RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice r-cran-mass r-cran-kohonen python3-sklearn python3-pandas libopenblas0-pthread"
+RIL_BENCH_PACKAGES="libbenchmark-dev r-base-core r-cran-mice r-cran-mass r-cran-kohonen python3-sklearn python3-pandas python3-skimage libopenblas0-pthread"
 
 # ril_install_packages PKG...: installs the packages that are not installed yet,
 # without questions; the package index is refreshed only when one is missing.

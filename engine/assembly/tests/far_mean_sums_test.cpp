@@ -815,7 +815,7 @@ void point_statistics(FarMeanSums &t, const sums_row &row, const data_set &)
                     continue;
                 const float dx = x[j] - x[i], dy = y[j] - y[i];
                 const float dist = std::sqrt(dx * dx + dy * dy);
-                const float w = 1.0f / ((side - dx) * (side - dy));
+                const float w = 1.0f / ((side - std::fabs(dx)) * (side - std::fabs(dy)));
                 if (dist < r)
                     sum_K += w;
                 const float u = r - dist;

@@ -135,6 +135,29 @@ bool inside(const image_record &image, int32_t x, int32_t y)
 
 }  // namespace
 
+namespace {
+
+// The run of lit points from step `start` to step `end` along a line: a
+// segment when longer than `shortest`, drawn into `out`.
+void write_run(const line_walk &walk, int32_t start, int32_t end, int32_t shortest, image_record &out,
+               std::vector<hough_segment> &segments)
+{
+    if (end - start + 1 <= shortest)
+        return;
+    hough_segment s{};
+    walk.point(start, s.x0, s.y0);
+    walk.point(end, s.x1, s.y1);
+    segments.push_back(s);
+    for (int32_t p = start; p <= end; p++) {
+        int32_t px = 0, py = 0;
+        walk.point(p, px, py);
+        if (inside(out, px, py))
+            out.rows[py][px] = 255;
+    }
+}
+
+}  // namespace
+
 void trace_hough_line(float rho, float theta, int32_t shortest, const image_record &source, image_record &out,
                       std::vector<hough_segment> &segments)
 {
@@ -150,7 +173,7 @@ void trace_hough_line(float rho, float theta, int32_t shortest, const image_reco
     }
     const int32_t steps = along_x ? w : h;
     bool open = false;
-    int32_t start = 0;
+    int32_t start = 0, last_inside = 0;
     for (int32_t q = 0; q < steps; q++) {
         int32_t x = 0, y = 0;
         walk.point(q, x, y);
@@ -162,20 +185,13 @@ void trace_hough_line(float rho, float theta, int32_t shortest, const image_reco
             start = q;
         } else if (open && !lit) {
             open = false;
-            if (q - start > shortest) {
-                hough_segment s{};
-                walk.point(start, s.x0, s.y0);
-                walk.point(q - 1, s.x1, s.y1);
-                segments.push_back(s);
-                for (int32_t p = start; p < q; p++) {
-                    int32_t px = 0, py = 0;
-                    walk.point(p, px, py);
-                    if (inside(out, px, py))
-                        out.rows[py][px] = 255;
-                }
-            }
+            write_run(walk, start, last_inside, shortest, out, segments);
         }
+        last_inside = q;
     }
+    // A run that reaches the image's edge ends at the last point inside.
+    if (open)
+        write_run(walk, start, last_inside, shortest, out, segments);
 }
 
 namespace {

@@ -48,8 +48,9 @@ struct hough_peak {
 void find_peaks(const hough_accumulator &acc, int32_t least, int32_t radius, std::vector<hough_peak> &peaks);
 
 // Traces the line at distance rho and angle theta over the source: runs of
-// non-zero pixels longer than `shortest` are appended and drawn with 255
-// into `out` (of the source's size).
+// non-zero pixels longer than `shortest`, a run that reaches the image's
+// edge among them, are appended and drawn with 255 into `out` (of the
+// source's size).
 void trace_hough_line(float rho, float theta, int32_t shortest, const image_record &source, image_record &out,
                       std::vector<hough_segment> &segments);
 

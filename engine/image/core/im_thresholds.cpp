@@ -11,9 +11,19 @@ int64_t im_level_histogram(const im_image *im, int64_t h[threshold_levels])
 {
     for (int j = 0; j < threshold_levels; j++)
         h[j] = 0;
-    for (int64_t y = 0; y < im->height; y++)
+    // The bytes of a plain 8-bit image are its levels.
+    const bool bytes =
+        im_plain_view(im) && im->rows && im->pixel_type == IM_PACKED && im->depth == 8 && !im->complement;
+    for (int64_t y = 0; y < im->height; y++) {
+        if (bytes) {
+            const unsigned char *row = im->rows[y];
+            for (int64_t x = 0; x < im->width; x++)
+                h[row[x]]++;
+            continue;
+        }
         for (int64_t x = 0; x < im->width; x++)
             h[im_scaled_value(im, x, y) >> 24]++;
+    }
     return static_cast<int64_t>(im->width) * im->height;
 }
 
@@ -24,9 +34,28 @@ im_image *im_threshold_image(const im_image *source, int32_t value)
                                  source->time_index, source->colour_index, source->layer_index);
     if (!result)
         return nullptr;
-    for (int64_t y = 0; y < source->height; y++)
-        for (int64_t x = 0; x < source->width; x++)
+    // The result is fresh (zero view): whole words of 32 pixels go in at
+    // once, a set bit for background. The bytes of a plain 8-bit image are
+    // its levels.
+    const bool bytes = im_plain_view(source) && source->rows && source->pixel_type == IM_PACKED &&
+                       source->depth == 8 && !source->complement;
+    for (int64_t y = 0; y < source->height; y++) {
+        int64_t x = 0;
+        for (; x + 32 <= source->width; x += 32) {
+            uint32_t word = 0;
+            if (bytes) {
+                const unsigned char *in = source->rows[y] + x;
+                for (unsigned k = 0; k < 32; k++)
+                    word |= static_cast<uint32_t>((static_cast<uint32_t>(in[k]) << 24 | 0x800000u) >= t) << k;
+            } else {
+                for (unsigned k = 0; k < 32; k++)
+                    word |= static_cast<uint32_t>(im_scaled_value(source, x + k, y) >= t) << k;
+            }
+            im_store_word(result->rows[y] + 4 * static_cast<size_t>(x / 32), word);
+        }
+        for (; x < source->width; x++)
             im_put_pixel(result, x, y, im_scaled_value(source, x, y) >= t ? 0xFFFFFFFFu : 0u);
+    }
     return result;
 }
 

@@ -113,26 +113,29 @@ int32_t level_percent(const int64_t h[threshold_levels], int64_t n, int32_t perc
     return L;
 }
 
-// The count sum over the pixel count: 1 for every image with pixels.
+// The mean level, rounded down: the pixels above it are those brighter
+// than the image's mean.
 int32_t level_mean(const int64_t h[threshold_levels], int64_t n)
 {
     if (n <= 0)
         return 0;
     int64_t sum = 0;
     for (int32_t j = 0; j < L; j++)
-        sum += h[j];
+        sum += int64_t{j} * h[j];
     return static_cast<int32_t>(sum / n);
 }
 
-// The first level at which the running count reaches half the pixels.
+// The median of the n pixels' levels; of an even count the lower of the
+// two middle ones, a level some pixel holds.
 int32_t level_median(const int64_t h[threshold_levels], int64_t n)
 {
     if (n <= 0)
         return 0;
+    const int64_t middle = (n + 1) / 2;
     int64_t sum = 0;
     for (int32_t j = 0; j < L; j++) {
         sum += h[j];
-        if (sum >= n / 2)
+        if (sum >= middle)
             return j;
     }
     return 0;
@@ -150,64 +153,89 @@ int32_t level_mode(const int64_t h[threshold_levels], int64_t n)
     return best;
 }
 
-// Averages the counts (not the levels) on either side of T over the number
-// of levels there, and moves T to their mean, starting from the "mean"
-// level. The step ends only once both averages changed by a whole unit, so
-// it is bounded to 256 steps; T stays within 0..256.
+namespace {
+
+// The occupied range of a histogram and its pixel and level sums. A split
+// at level t puts the levels up to t in the lower class and those above it
+// in the upper one; the splits that leave pixels in both classes run from
+// the lowest occupied level to the one below the highest.
+struct occupied_levels {
+    int32_t lowest = -1, highest = -1;
+    double pixels = 0.0, moment = 0.0;
+
+    explicit occupied_levels(const int64_t h[threshold_levels])
+    {
+        for (int32_t j = 0; j < L; j++) {
+            if (h[j] <= 0)
+                continue;
+            if (lowest < 0)
+                lowest = j;
+            highest = j;
+            pixels += static_cast<double>(h[j]);
+            moment += static_cast<double>(j) * static_cast<double>(h[j]);
+        }
+    }
+};
+
+// The lower class's pixel count and level sum, one split after another.
+struct lower_class {
+    double pixels = 0.0, moment = 0.0;
+
+    void take(const int64_t h[threshold_levels], int32_t t)
+    {
+        pixels += static_cast<double>(h[t]);
+        moment += static_cast<double>(t) * static_cast<double>(h[t]);
+    }
+};
+
+}  // namespace
+
+// The isodata level: the lowest split t at which the mean of the two
+// classes' mean levels, rounded down, is t itself, the level where the
+// isodata iteration comes to rest. An image of one level answers it.
 int32_t level_iterative(const int64_t h[threshold_levels], int64_t n)
 {
     if (n <= 0)
         return 0;
-    int32_t t = level_mean(h, n);
-    float previous1 = 0.0f, previous2 = 0.0f;
-    for (int step = 0; step < L; step++) {
-        float sum1 = 0.0f, sum2 = 0.0f;
-        for (int32_t j = 0; j < L; j++) {
-            if (j < t)
-                sum1 += static_cast<float>(h[j]);
-            else
-                sum2 += static_cast<float>(h[j]);
-        }
-        const float m1 = t > 0 ? sum1 / static_cast<float>(t) : 0.0f;
-        const float m2 = t < L ? sum2 / static_cast<float>(L - t) : 0.0f;
-        const double next = floor((static_cast<double>(m1) + static_cast<double>(m2) + 0.5) / 2.0);
-        t = next < 0.0 ? 0 : next > L ? L : static_cast<int32_t>(next);
-        const bool moved1 = truncf(fabsf(m1 - previous1)) >= 0.001f;
-        const bool moved2 = truncf(fabsf(m2 - previous2)) >= 0.001f;
-        previous1 = m1;
-        previous2 = m2;
-        if (moved1 && moved2)
-            break;
+    const occupied_levels all(h);
+    lower_class lower;
+    for (int32_t t = all.lowest; t < all.highest; t++) {
+        lower.take(h, t);
+        const double below = lower.moment / lower.pixels;
+        const double above = (all.moment - lower.moment) / (all.pixels - lower.pixels);
+        const double distance = (below + above) / 2.0 - static_cast<double>(t);
+        if (distance >= 0.0 && distance < 1.0)
+            return t;
     }
-    return t;
+    // Reached with one occupied level alone: with two or more the distance
+    // is above 0 at the lowest split and below 1 at the last, and falls by
+    // at most 1 from one split to the next, so some split meets it.
+    return all.lowest;
 }
 
-// Not Otsu's between-class variance: w is the share of the single level k,
-// m0 and m1 the level moment below k over w and the count mean's rest over
-// 1 - w, and the level with the smallest w (1 - w) m0^2 m1^2 wins.
+// Otsu's level: the split with the largest between-class variance
+// w1 w2 (m1 - m2)^2 (the classes' pixel counts and mean levels); of equal
+// variances the lowest split, the top occupied level of its lower class.
+// An image of one level answers it.
 int32_t level_otsu(const int64_t h[threshold_levels], int64_t n)
 {
     if (n <= 0)
         return 0;
-    const float nf = static_cast<float>(n);
-    float total = 0.0f;
-    for (int32_t j = 0; j < L; j++)
-        total += static_cast<float>(h[j]);
-    const float mean_t = total / nf;
-    level_search search{false};
-    float moment = 0.0f;  // sum over j < k of j h[j]
-    for (int32_t k = 0; k < L; k++) {
-        float w = static_cast<float>(h[k]) / nf;
-        if (w == 0.0f)
-            w = 1e-9f;
-        const float w1 = 1.0f - w;
-        const float mk = moment / nf;
-        const float m0 = mk / w;
-        const float m1 = (mean_t - mk) / w1;
-        search.offer(k, w * w1 * m0 * m0 * m1 * m1);
-        moment += static_cast<float>(k) * static_cast<float>(h[k]);
+    const occupied_levels all(h);
+    lower_class lower;
+    double best = -1.0;
+    int32_t level = all.lowest;
+    for (int32_t t = all.lowest; t < all.highest; t++) {
+        lower.take(h, t);
+        const double upper_pixels = all.pixels - lower.pixels;
+        const double difference = lower.moment / lower.pixels - (all.moment - lower.moment) / upper_pixels;
+        const double variance = lower.pixels * upper_pixels * (difference * difference);
+        if (variance > best) {
+            best = variance;
+            level = t;
+        }
     }
-    return search.result();
+    return level;
 }
 
 // Maximum entropy of the two classes' normalised distributions; only

@@ -2,10 +2,14 @@
 // into one level L. imfindthreshold (and the volume threshold word) store it
 // on the toolbox's 24-bit threshold scale as L << 16 | 0x7fff.
 //
-// Every method answers L = 0 for a histogram without pixels (n = 0). Sums
-// are 32-bit floats and logarithms natural. Methods that search a level take,
-// among the levels whose value equals the best one, the level nearest 128,
-// then the lower one.
+// Every method answers L = 0 for a histogram without pixels (n = 0). Mean,
+// median, iterative (isodata) and otsu compute what they are named for, in
+// double, and answer the top level of the lower class (scikit-image's
+// thresholds: the upper class is the levels above L); imthreshold at L's
+// stored value puts level L itself with the upper class. The entropy,
+// moment and minimum-error searches keep their sums in 32-bit floats
+// (logarithms natural) and take, among the levels whose value equals the
+// best one, the level nearest 128, then the lower one.
 #pragma once
 
 #include <stdint.h>

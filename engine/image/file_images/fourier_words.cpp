@@ -15,6 +15,7 @@
 #include "kernel/matrices/matrix.h"
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/namespace.h"
+#include "kernel/platform/error_detail.h"
 
 namespace ril {
 namespace {
@@ -143,6 +144,14 @@ int read_fft_inputs(root_handle root, const char *frame, const matrix_record **r
     return re->value_type == MATRIX_FLOAT ? 0 : ERR_NOT_FLOAT_MATRIX;
 }
 
+// fft2's refusal of a frame that holds the members of neither path.
+int refuse_polar_members(const char *frame)
+{
+    note_error_detail(ERR_POLAR_MEMBERS,
+                      std::string(frame) + " has neither a member \"real\" nor both \"spec\" and \"angle\"");
+    return ERR_POLAR_MEMBERS;
+}
+
 // fft2's inputs, judged before anything is allocated: the members of the
 // real path, or "spec" and "angle" of the polar one.
 struct fft2_inputs {
@@ -168,7 +177,7 @@ int read_fft2_inputs(root_handle root, const char *frame, int32_t columns, int32
         return rc;
     }
     if (!find_member(f, "spec") || !find_member(f, "angle"))
-        return ERR_POLAR_MEMBERS;
+        return refuse_polar_members(frame);
     if ((rc = read_member(root, frame, "spec", columns, rows, &in.spec)) != 0)
         return rc;
     return read_member(root, frame, "angle", columns, rows, &in.angle);
@@ -314,6 +323,9 @@ int fft2_frame(root_handle root, const char *in, const char *out, int direction,
 {
     int32_t columns = 0, rows = 0;
     int rc = spectrum_size(root, in, &columns, &rows);
+    // A frame without "real" and "spec" has no size to take.
+    if (rc == ERR_NOT_FOUND)
+        return refuse_polar_members(in);
     if (rc != 0)
         return rc;
     const int32_t m = next_power_of_two(columns), n = next_power_of_two(rows);

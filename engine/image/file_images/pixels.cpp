@@ -93,19 +93,6 @@ void mirror_coordinates(int64_t &x, int64_t &y, const image_record *image)
         y = 2 * int64_t{image->height} - y - 2;
 }
 
-int32_t window_coordinate(int64_t c, int32_t n)
-{
-    if (c < 0)
-        c = -c;
-    else if (c >= n)
-        c = 2 * int64_t{n} - c - 2;
-    if (c >= n)
-        c = n - 1;
-    if (c < 0)
-        c = 0;
-    return static_cast<int32_t>(c);
-}
-
 colour_indexes::colour_indexes(const image_record *image)
 {
     if (image->kind != IMAGE_INDEXED)

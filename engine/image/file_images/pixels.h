@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 
+#include "image/core/mirrored_edges.h"
 #include "ril.h"
 
 namespace ril {
@@ -34,10 +35,6 @@ void put_pixel(int64_t x, int64_t y, uint32_t value, const image_record *image);
 // One reflection at the image's borders: c < 0 becomes -c, c >= n becomes
 // 2n - c - 2. Coordinates further out stay outside.
 void mirror_coordinates(int64_t &x, int64_t &y, const image_record *image);
-
-// A window position moved into 0..n-1: the reflection, then a clamp for
-// positions that lie beyond one reflection (windows wider than the image).
-int32_t window_coordinate(int64_t c, int32_t n);
 
 // put_pixel's colour search for indexed images, built once per image: the
 // highest palette index of every colour the palette holds, among the

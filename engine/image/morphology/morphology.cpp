@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace ril {
 namespace {
@@ -158,10 +157,21 @@ binary_map read_binary(const im_image *im)
 
 void write_binary(const binary_map &map, im_image *out)
 {
-    for (size_t y = 0; y < map.height; y++)
-        for (size_t x = 0; x < map.width; x++)
-            im_put_pixel(out, static_cast<int64_t>(x), static_cast<int64_t>(y),
-                         map.bits[y * map.width + x] ? 0u : 0xFFFFFFFFu);
+    const bool words = im_plain_view(out) && out->depth == 1 && out->rows && !out->complement &&
+                       map.width == static_cast<size_t>(out->width) && map.height == static_cast<size_t>(out->height);
+    for (size_t y = 0; y < map.height; y++) {
+        const uint8_t *in = map.bits.data() + y * map.width;
+        size_t x = 0;
+        // Whole words of 32 pixels, a set bit for background.
+        for (; words && x + 32 <= map.width; x += 32) {
+            uint32_t word = 0;
+            for (unsigned k = 0; k < 32; k++)
+                word |= static_cast<uint32_t>(in[x + k] == 0) << k;
+            im_store_word(out->rows[y] + 4 * (x / 32), word);
+        }
+        for (; x < map.width; x++)
+            im_put_pixel(out, static_cast<int64_t>(x), static_cast<int64_t>(y), in[x] ? 0u : 0xFFFFFFFFu);
+    }
 }
 
 structuring_element read_element(const im_image *b, int64_t dx, int64_t dy)
@@ -235,37 +245,11 @@ binary_map erode_map(const binary_map &s, const structuring_element &b)
     return out;
 }
 
-bool grow_inside(binary_map &x, const binary_map &mask, const structuring_element &b)
-{
-    // Y starts as a fresh image: all object.
-    binary_map y = blank_map(x.width, x.height, 1);
-    binary_map d = blank_map(x.width, x.height, 0);
-    const bool empty = element_is_empty(b) || x.bits.empty();
-    map_gather g;
-    if (!empty)
-        g = gather_for(x.width, x.height, b);
-    std::vector<uint8_t> window;
-    const size_t bound = x.width * x.height + 2;
-    for (size_t round = 0; x.bits != y.bits; round++) {
-        if (round == bound)
-            return false;
-        if (empty) {
-            std::fill(d.bits.begin(), d.bits.end(), uint8_t{0});
-        } else {
-            gather_window(x, g, window);
-            dilate_window(window, g.column.size(), b, d);
-        }
-        for (size_t i = 0; i < d.bits.size(); i++)
-            y.bits[i] = static_cast<uint8_t>(d.bits[i] & mask.bits[i]);
-        std::swap(x.bits, y.bits);
-    }
-    return true;
-}
-
 namespace {
 
-// Marks the pixels one thinning sub-pass removes; true when it marked any.
-bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool first)
+// Marks the pixels one thinning sub-pass removes, and lists them in raster
+// order; true when it marked any.
+bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, std::vector<size_t> &marked, bool first)
 {
     const int64_t w = static_cast<int64_t>(map.width), h = static_cast<int64_t>(map.height);
     auto at = [&](int64_t x, int64_t y) -> int {
@@ -273,7 +257,7 @@ bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool firs
             return 0;
         return map.bits[static_cast<size_t>(y * w + x)] ? 1 : 0;
     };
-    bool any = false;
+    marked.clear();
     std::fill(marks.begin(), marks.end(), uint8_t{0});
     for (int64_t y = 0; y < h; y++) {
         for (int64_t x = 0; x < w; x++) {
@@ -294,16 +278,65 @@ bool mark_sub_pass(const binary_map &map, std::vector<uint8_t> &marks, bool firs
                                     : (p2 * p4 * p8 == 0 && p2 * p6 * p8 == 0);
             if (open) {
                 marks[static_cast<size_t>(y * w + x)] = 1;
-                any = true;
+                marked.push_back(static_cast<size_t>(y * w + x));
             }
         }
     }
-    return any;
+    return !marked.empty();
 }
 
-void clear_marked(binary_map &map, const std::vector<uint8_t> &marks)
+// The object pixels around pixel i (8-connected) as visit(k) sees them.
+template <class Visit>
+void object_neighbours(const binary_map &map, size_t i, Visit visit)
 {
-    for (size_t i = 0; i < marks.size(); i++)
+    const int64_t w = static_cast<int64_t>(map.width), h = static_cast<int64_t>(map.height);
+    const int64_t x = static_cast<int64_t>(i) % w, y = static_cast<int64_t>(i) / w;
+    for (int64_t ny = std::max<int64_t>(y - 1, 0); ny <= std::min(y + 1, h - 1); ny++)
+        for (int64_t nx = std::max<int64_t>(x - 1, 0); nx <= std::min(x + 1, w - 1); nx++) {
+            const size_t k = static_cast<size_t>(ny * w + nx);
+            if (k != i && map.bits[k])
+                visit(k);
+        }
+}
+
+// A sub-pass may mark every pixel of an object (a 2 x 2 square, and what
+// thinning leaves of some small shapes): of each 8-connected group of marked
+// pixels that touches no unmarked object pixel, the first in raster order
+// stays, so that no object vanishes. Only a group whose first pixel is
+// marked all round is followed (its pixels' marks become 2); a pixel next to
+// an unmarked object pixel shows its group stays.
+void keep_one_of_each_object(const binary_map &map, std::vector<uint8_t> &marks, const std::vector<size_t> &marked)
+{
+    std::vector<size_t> stack;
+    for (const size_t first : marked) {
+        if (marks[first] != 1)
+            continue;
+        bool touches_rest = false;
+        object_neighbours(map, first, [&](size_t k) { touches_rest = touches_rest || marks[k] == 0; });
+        if (touches_rest)
+            continue;
+        marks[first] = 2;
+        stack.assign(1, first);
+        while (!stack.empty()) {
+            const size_t at = stack.back();
+            stack.pop_back();
+            object_neighbours(map, at, [&](size_t k) {
+                if (marks[k] == 0)
+                    touches_rest = true;
+                else if (marks[k] == 1) {
+                    marks[k] = 2;
+                    stack.push_back(k);
+                }
+            });
+        }
+        if (!touches_rest)
+            marks[first] = 0;
+    }
+}
+
+void clear_marked(binary_map &map, const std::vector<uint8_t> &marks, const std::vector<size_t> &marked)
+{
+    for (const size_t i : marked)
         if (marks[i])
             map.bits[i] = 0;
 }
@@ -313,13 +346,16 @@ void clear_marked(binary_map &map, const std::vector<uint8_t> &marks)
 void thin_map(binary_map &map)
 {
     std::vector<uint8_t> marks(map.bits.size(), 0);
+    std::vector<size_t> marked;
     std::vector<uint8_t> before;
     do {
         before = map.bits;
-        if (mark_sub_pass(map, marks, true))
-            clear_marked(map, marks);
-        if (mark_sub_pass(map, marks, false))
-            clear_marked(map, marks);
+        for (const bool first : {true, false}) {
+            if (!mark_sub_pass(map, marks, marked, first))
+                continue;
+            keep_one_of_each_object(map, marks, marked);
+            clear_marked(map, marks, marked);
+        }
     } while (map.bits != before);
 }
 

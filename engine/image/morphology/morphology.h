@@ -1,7 +1,8 @@
 // Binary morphology over im images: set operations, dilation and erosion by
-// a structuring element, region filling and component extraction, thinning
-// to a skeleton. An object pixel reads non-negative (stored bit clear); a
-// background pixel reads negative (all ones).
+// a structuring element, thinning to a skeleton (region filling and
+// component extraction are in region_growth.h). An object pixel reads
+// non-negative (stored bit clear); a background pixel reads negative (all
+// ones).
 //
 // The work runs on byte maps (1 object, 0 background) filled through
 // im_get_pixel, so views and mirrored edges apply exactly as pixel reads
@@ -64,14 +65,9 @@ binary_map erode_image(const im_image *s, const structuring_element &b);
 binary_map dilate_map(const binary_map &s, const structuring_element &b);
 binary_map erode_map(const binary_map &s, const structuring_element &b);
 
-// Grows x by the element inside mask until it no longer changes: each round
-// x = dilation(x) AND mask. At most width * height + 2 rounds; false when
-// the bound is reached while x still changes (an element without its origin
-// can make the set oscillate). x holds the last set.
-bool grow_inside(binary_map &x, const binary_map &mask, const structuring_element &b);
-
 // Thinning by two alternating sub-passes until an iteration changes nothing;
-// outside the map counts as background.
+// outside the map counts as background. A sub-pass never clears the last
+// pixel of an 8-connected object, so every object keeps at least one.
 void thin_map(binary_map &map);
 
 }  // namespace ril

@@ -7,6 +7,7 @@
 
 #include "image/core/im_image.h"
 #include "image/morphology/morphology.h"
+#include "image/morphology/region_growth.h"
 #include "ril.h"
 
 namespace ril {

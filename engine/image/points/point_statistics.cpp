@@ -31,16 +31,16 @@ struct radius_sums {
     double K = 0, g = 0, k = 0, z = 0, Lx = 0, gx = 0;
 };
 
-// The translation weight uses the signed differences, 1/((W - dx)(H - dy)),
-// so the two ordered pairs of one couple weigh differently. This is not the
-// absolute-difference form of the usual edge correction; stored results and
-// the reference values rest on it. A zero denominator (a point on the far
-// edge) gives no weight rather than an infinite one.
+// The translation weight 1/((W - |dx|)(H - |dy|)): one over the area of the
+// window and its copy moved by the pair's difference, so that a pair far
+// apart, which fewer placements of the window hold, counts for more. A zero
+// area (a difference as wide as the window) gives no weight rather than an
+// infinite one.
 float translation_weight(const stat_window &win, float dx, float dy, float dz, bool volume)
 {
-    float den = (win.width - dx) * (win.height - dy);
+    float den = (win.width - std::fabs(dx)) * (win.height - std::fabs(dy));
     if (volume)
-        den *= win.depth - dz;
+        den *= win.depth - std::fabs(dz);
     return den == 0 ? 0.0f : 1.0f / den;
 }
 

@@ -532,7 +532,7 @@ TEST_F(FourierWords, Fft2MembersMustAgreeInSize)
         {"fft2 -in intreal -out X", ERR_DATA_TYPES, false},
         {"fft2 -in intlater -out X", ERR_NOT_FLOAT_MATRIX, false},
         {"fft2 -in lone -out X", ERR_POLAR_MEMBERS, false},
-        {"fft2 -in angleonly -out X", ERR_NOT_FOUND, false},
+        {"fft2 -in angleonly -out X", ERR_POLAR_MEMBERS, false},  // no size to take: the same refusal
         {"fft2 -in nothing -out X", ERR_FRAME_NOT_FOUND, false},
         {"fft2 -in done.real -out X", ERR_FRAME_NOT_FOUND, false},
         {"fft2 -in done -out taken", ERR_ENTRY_EXISTS, true},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "image/analysis/hough_lines.h"
 #include "image/tests/analysis_images.h"
@@ -73,7 +74,9 @@ TEST_F(HoughLines, TracingKeepsRunsLongerThanL)
         {3, 12, 10, false},  // exactly L
         {3, 13, 10, true},   // L + 1
         {0, 15, 10, true},   // from the first column
-        {5, 29, 3, false},   // still open at the line's end
+        {5, 29, 3, true},    // still open at the line's end
+        {0, 29, 3, true},    // the whole row
+        {27, 29, 3, false},  // open at the end, but no longer than L
     };
     for (const auto &c : cases) {
         const image_ptr source = horizontal_line(30, 5, 2, c.x0, c.x1);
@@ -101,6 +104,47 @@ TEST_F(HoughLines, TracingKeepsRunsLongerThanL)
     EXPECT_EQ(4, segments[0].x0);
     EXPECT_EQ(2, segments[0].y0);
     EXPECT_EQ(26, segments[0].y1);
+}
+
+// Lines that reach the image's last row or column, as a thresholded or drawn
+// picture has them (an edge map of grad keeps its border at 0). The first
+// three are the segments scikit-image's probabilistic_hough_line finds in
+// the same pixels; a line 3 or 5 pixels wide is found along its whole
+// height at least once (as a segment within it, upright or not).
+TEST_F(HoughLines, LinesReachingTheLastRowOrColumnAreFound)
+{
+    struct drawn {
+        int32_t x0, y0, x1, y1;  // a filled rectangle of lit pixels
+    };
+    const struct {
+        drawn line;
+        hough_segment segment;
+    } cases[] = {
+        {{70, 5, 70, 199}, {70, 5, 70, 199}},
+        {{5, 120, 199, 120}, {5, 120, 199, 120}},
+        {{100, 0, 100, 199}, {100, 0, 100, 199}},
+        {{100, 0, 102, 199}, {0, 0, 0, 199}},  // x of the ends: any of 100 .. 102
+        {{100, 0, 104, 199}, {0, 0, 0, 199}},
+    };
+    int k_case = 0;
+    for (const auto &c : cases) {
+        image_ptr image = grey_image(200, 200);
+        for (int32_t y = c.line.y0; y <= c.line.y1; y++)
+            for (int32_t x = c.line.x0; x <= c.line.x1; x++)
+                image->rows[y][x] = 255;
+        const std::string n = std::to_string(k_case++);
+        enter(("img" + n).c_str(), std::move(image));
+        ASSERT_EQ(0, run(("hough -in img" + n + " -out o" + n + " -vdata v" + n + " -edata e" + n).c_str()));
+        const std::vector<int32_t> x = ints_at(("v" + n + ".x").c_str()), y = ints_at(("v" + n + ".y").c_str());
+        bool found = false;
+        for (size_t k = 0; k + 1 < x.size(); k += 2) {
+            const bool wide = c.line.x1 > c.line.x0 && c.line.y1 > c.line.y0;
+            const bool along = wide ? std::min(x[k], x[k + 1]) >= c.line.x0 && std::max(x[k], x[k + 1]) <= c.line.x1
+                                    : x[k] == c.segment.x0 && x[k + 1] == c.segment.x1;
+            found = found || (along && y[k] == c.segment.y0 && y[k + 1] == c.segment.y1);
+        }
+        EXPECT_TRUE(found) << c.line.x0 << "," << c.line.y0 << " - " << c.line.x1 << "," << c.line.y1;
+    }
 }
 
 TEST_F(HoughLines, HoughFindsTheLineAndWritesTheGraph)

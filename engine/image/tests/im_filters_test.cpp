@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "image/core/mirrored_edges.h"
 #include "image/toolbox/im_filters.h"
 #include "image/tests/im_fixture.h"
 
@@ -67,15 +69,17 @@ void set_view(im_image *im, bool on)
     im->complement = on ? 1 : 0;
 }
 
-// The window taken pixel by pixel: the mean floors the unsigned 64-bit sum,
-// the median is the middle of the descending unsigned order.
+// The window taken pixel by pixel, mirrored at every edge without repeating
+// the edge pixel: the mean floors the unsigned 64-bit sum, the median is the
+// middle of the descending unsigned order.
 uint32_t direct_window(const im_image *im, int32_t kind, int64_t b, int64_t x, int64_t y)
 {
     std::vector<uint32_t> window;
     uint64_t sum = 0;
     for (int64_t dy = -b; dy <= b; dy++)
         for (int64_t dx = -b; dx <= b; dx++) {
-            window.push_back(im_get_pixel(im, x + dx, y + dy));
+            window.push_back(
+                im_get_pixel(im, window_coordinate(x + dx, im->width), window_coordinate(y + dy, im->height)));
             sum += window.back();
         }
     if (kind == im_filter_mean)
@@ -147,11 +151,8 @@ TEST_F(Filters, HugeWindowsCostWhatTheImageHolds)
     const int64_t b = 1000000, side = 2 * b + 1;
     auto reads = [&](int64_t at, bool across) {
         std::vector<uint64_t> counts(static_cast<size_t>(across ? im->width : im->height));
-        for (int64_t c = at - b; c <= at + b; c++) {
-            int64_t sx = 0, sy = 0;
-            im_read_position(im, across ? c : 0, across ? 0 : c, &sx, &sy);
-            counts[static_cast<size_t>(across ? sx : sy)]++;
-        }
+        for (int64_t c = at - b; c <= at + b; c++)
+            counts[static_cast<size_t>(window_coordinate(c, across ? im->width : im->height))]++;
         return counts;
     };
     im_image *mean = nullptr, *median = nullptr;
@@ -184,6 +185,66 @@ TEST_F(Filters, HugeWindowsCostWhatTheImageHolds)
     }
     im_free(mean);
     im_free(median);
+}
+
+// The camera's crop filtered beside scipy.ndimage on the same pixels, mode
+// "mirror" (the edge pixel not repeated, on every side): median_filter of
+// 5 x 5, and the 3 x 3 mean rounded half up (the filter floors the mean of
+// the scaled values, which hold half a step). Sums of each row and column of
+// the result, which any border pixel read another way changes; and the
+// image flipped filters to the flipped result.
+TEST_F(Filters, EdgesReadAlikeOnEverySideAsThePeerReadsThem)
+{
+    ASSERT_EQ(0, run("imload -n camera -f " RIL_SOURCE_DIR "/engine/image/tests/pictures/camera.gif"));
+    const struct {
+        const char *line;
+        std::vector<uint32_t> row_sums, column_sums;
+    } cases[] = {
+        {"imfilter -src camera -dest median -o 1 -s 2",
+         {5060, 5052, 4844, 4572, 4261, 4011, 3839, 3559, 3390, 3397, 3302, 3167, 3087, 3013, 3025, 3085,
+          3041, 3025, 3028, 3017, 2976, 2937, 2816, 2677, 2539, 2388, 2232, 2171, 2143, 2111, 2075, 2012,
+          1915, 1852, 1796, 1727, 1682, 1647, 1597, 1549, 1481, 1429, 1399, 1330, 1288, 1267, 1274, 1238,
+          1196, 1125, 1061, 1009, 962,  930,  984,  1007, 1037, 1086, 1137, 1141, 1157, 1167, 1185},
+         {4212, 4191, 3987, 3801, 3606, 3391, 3101, 2785, 2335, 1935, 1800, 1767, 1770, 1863, 2008, 2128,
+          2183, 2225, 2249, 2258, 2277, 2303, 2350, 2416, 2470, 2521, 2527, 2518, 2482, 2416, 2320, 2269,
+          2246, 2242, 2254, 2271, 2300, 2300, 2279, 2224, 2164, 2101, 2008, 1961, 1876, 1839, 1771, 1736,
+          1736, 1727, 1745, 1760, 1789, 1799, 1784, 1760, 1672, 1611, 1554, 1736, 1916, 1940, 1942}},
+        {"imfilter -src camera -dest mean -o 0 -s 1",
+         {5024, 4990, 4837, 4560, 4201, 3911, 3697, 3615, 3526, 3482, 3326, 3159, 3018, 3003, 3039, 3068,
+          3069, 3038, 3027, 3021, 2994, 2929, 2817, 2691, 2538, 2368, 2230, 2178, 2165, 2134, 2070, 2001,
+          1914, 1828, 1771, 1745, 1704, 1633, 1556, 1540, 1526, 1472, 1381, 1325, 1307, 1301, 1289, 1265,
+          1220, 1150, 1082, 1045, 1011, 1001, 998,  1027, 1052, 1080, 1110, 1145, 1162, 1185, 1184},
+         {4364, 4248, 3913, 3692, 3537, 3380, 3170, 2818, 2426, 2053, 1844, 1723, 1727, 1820, 1969, 2091,
+          2186, 2241, 2255, 2263, 2274, 2298, 2365, 2440, 2500, 2517, 2524, 2525, 2498, 2421, 2327, 2260,
+          2221, 2244, 2268, 2289, 2288, 2302, 2303, 2263, 2193, 2091, 2005, 1917, 1859, 1816, 1798, 1778,
+          1762, 1734, 1741, 1764, 1790, 1779, 1762, 1716, 1634, 1555, 1624, 1715, 1849, 1989, 2017}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, run(c.line)) << c.line;
+        const std::string dest = std::string(c.line).substr(std::string(c.line).find("-dest ") + 6);
+        const std::vector<std::vector<uint32_t>> out = levels(dest.substr(0, dest.find(' ')).c_str());
+        std::vector<uint32_t> rows(out.size(), 0), columns(out[0].size(), 0);
+        for (size_t y = 0; y < out.size(); y++)
+            for (size_t x = 0; x < out[y].size(); x++) {
+                rows[y] += out[y][x];
+                columns[x] += out[y][x];
+            }
+        EXPECT_EQ(c.row_sums, rows) << c.line;
+        EXPECT_EQ(c.column_sums, columns) << c.line;
+    }
+    // Flipped both ways through its view, the image filters to the result
+    // flipped: no side reads differently.
+    const std::vector<std::vector<uint32_t>> straight = levels("median");
+    im_image *camera = image("camera");
+    camera->x_mirror = camera->y_mirror = 1;
+    camera->x_offset = -(camera->width - 1);
+    camera->y_offset = -(camera->height - 1);
+    ASSERT_EQ(0, run("imfilter -src camera -dest flipped -o 1 -s 2"));
+    std::vector<std::vector<uint32_t>> back = levels("flipped");
+    std::reverse(back.begin(), back.end());
+    for (auto &row : back)
+        std::reverse(row.begin(), row.end());
+    EXPECT_EQ(straight, back);
 }
 
 TEST_F(Filters, Correlation)

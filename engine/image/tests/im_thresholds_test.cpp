@@ -54,10 +54,21 @@ TEST(ThresholdLevels, MethodsOnSmallHistograms)
         {"percent", spread, 15, 3},    // 5 of 33 pixels: 15 %
         {"percent", spread, 16, 40},
         {"percent", spread, 101, 256},  // never reached
+        {"median", with_counts({{77, 1}}), 0, 77},  // one pixel is its own median
+        {"median", with_counts({{3, 2}, {9, 2}}), 0, 3},  // an even count: the lower middle
         {"mode", constant, 0, 77},
         {"mode", with_counts({{5, 4}, {9, 4}}), 0, 5},  // the first of equal counts
-        {"mean", spread, 0, 1},                          // the count sum over N
-        {"minerror", constant, 0, 128},                  // every split empty: 1e11 ties, nearest 128
+        {"mean", spread, 0, 45},                         // 1486 / 33 = 45.03
+        {"mean", constant, 0, 77},
+        // One level: the threshold is that level.
+        {"otsu", constant, 0, 77},
+        {"iterative", constant, 0, 77},
+        // Two levels: every split between them is as good; the lowest, the
+        // top of the lower class, wins. The isodata level is their middle.
+        {"otsu", halves, 0, 10},
+        {"iterative", halves, 0, 105},
+        {"iterative", with_counts({{0, 1}, {255, 1}}), 0, 127},
+        {"minerror", constant, 0, 128},  // every split empty: 1e11 ties, nearest 128
         {"nonsense", spread, 0, 0},
     };
     for (const auto &c : cases)
@@ -164,7 +175,59 @@ TEST(ThresholdLevels, EntropyTiesGoNearestTheMiddle)
     EXPECT_EQ(128, level_of("entropy", flat));
 }
 
-class Thresholds : public ImHost {};
+class Thresholds : public ImHost {
+protected:
+    // A picture of the fixtures (a 63 x 63 grey GIF) as an 8-bit im image.
+    void load_picture(const char *name)
+    {
+        const std::string line =
+            std::string("imload -n ") + name + " -f " RIL_SOURCE_DIR "/engine/image/tests/pictures/" + name + ".gif";
+        ASSERT_EQ(0, run(line.c_str())) << line;
+    }
+
+    int32_t found_level(const std::string &line)
+    {
+        EXPECT_EQ(0, run((line + " -fout t").c_str())) << line;
+        const std::vector<int32_t> t = ints_at("t");
+        EXPECT_EQ(0, KernelHost::run("rm t").result);
+        return t.empty() ? -1 : t[0] >> 16;
+    }
+};
+
+// Crops of scikit-image's sample pictures, and what scikit-image and numpy
+// answer on their pixels: threshold_otsu, threshold_isodata, the mean level
+// rounded down, and np.median (of 3969 pixels, one pixel's level).
+TEST_F(Thresholds, MethodsAgreeWithThePeerOnPictures)
+{
+    const struct {
+        const char *picture;
+        int32_t otsu, isodata, mean, median;
+    } pictures[] = {
+        {"camera", 119, 32, 36, 38},   {"coins", 133, 133, 118, 103},     {"moon", 90, 89, 102, 106},
+        {"text", 103, 102, 129, 134}, {"astronaut", 119, 118, 160, 190},
+    };
+    for (const auto &p : pictures) {
+        load_picture(p.picture);
+        const std::string src = std::string("imfindthreshold -src ") + p.picture;
+        EXPECT_EQ(p.otsu, found_level(src + " -m otsu")) << p.picture;
+        EXPECT_EQ(p.isodata, found_level(src + " -m iterative")) << p.picture;
+        EXPECT_EQ(p.mean, found_level(src + " -m mean")) << p.picture;
+        EXPECT_EQ(p.median, found_level(src + " -m median")) << p.picture;
+    }
+}
+
+// The volume word takes the same methods over every voxel: the camera and
+// moon crops as two slices split where threshold_otsu and threshold_isodata
+// split their pixels together.
+TEST_F(Thresholds, VolumeMethodsAgreeWithThePeer)
+{
+    load_picture("camera");
+    load_picture("moon");
+    ASSERT_EQ(0, run("imputlayer -n moon -v 1"));
+    ASSERT_EQ(0, KernelHost::run("select stack -n camera moon").result);
+    EXPECT_EQ(68, found_level("imfindthreshold3d -src stack -m otsu"));
+    EXPECT_EQ(68, found_level("imfindthreshold3d -src stack -m iterative"));
+}
 
 TEST_F(Thresholds, FindThresholdStoresTheScale)
 {
@@ -225,6 +288,46 @@ TEST_F(Thresholds, ThresholdMakesBackgroundAtAndAbove)
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{{0, 1, 1, 1}, {0, 1, 1, 0}}), levels("c"));
     EXPECT_EQ(-104, run("imthreshold -src none -dest d"));
     EXPECT_EQ(-100, run("imthreshold -src a -dest c"));
+}
+
+// Rows wider than a word of 32 pixels: the bytes of a plain 8-bit image,
+// other depths and viewed images give the pixel rule alike, and the same
+// histogram.
+TEST_F(Thresholds, ThresholdOfWideRowsFollowsThePixelRule)
+{
+    std::vector<std::vector<uint32_t>> rows(3, std::vector<uint32_t>(71));
+    for (size_t y = 0; y < rows.size(); y++)
+        for (size_t x = 0; x < rows[y].size(); x++)
+            rows[y][x] = static_cast<uint32_t>((x * 37 + y * 101) % 256);
+    put_levels("plain", rows);
+    put_levels("plain16", rows, 16);
+    put_levels("mirrored", rows);
+    image("mirrored")->x_mirror = 1;
+    image("mirrored")->x_offset = -70;
+    // The same levels read through a view or at 16 bits count alike.
+    std::vector<std::vector<uint32_t>> wide = rows;
+    for (auto &row : wide)
+        for (auto &v : row)
+            v <<= 8;
+    put_levels("levels16", wide, 16);
+    for (const char *method : {"median", "otsu", "mean"}) {
+        const int32_t level = found_level(std::string("imfindthreshold -src plain -m ") + method);
+        EXPECT_EQ(level, found_level(std::string("imfindthreshold -src mirrored -m ") + method)) << method;
+        EXPECT_EQ(level, found_level(std::string("imfindthreshold -src levels16 -m ") + method)) << method;
+    }
+    const int32_t value = 100 << 16 | 0x7fff;
+    for (const char *name : {"plain", "plain16", "mirrored"}) {
+        const std::string dest = std::string(name) + "_cut";
+        ASSERT_EQ(0, run(("imthreshold -src " + std::string(name) + " -dest " + dest + " -value " +
+                          std::to_string(value)).c_str()));
+        const im_image *source = image(name);
+        const std::vector<std::vector<uint32_t>> cut = levels(dest.c_str());
+        for (int32_t y = 0; y < source->height; y++)
+            for (int32_t x = 0; x < source->width; x++)
+                ASSERT_EQ(im_scaled_value(source, x, y) >= static_cast<uint32_t>(value) << 8 ? 1u : 0u,
+                          cut[static_cast<size_t>(y)][static_cast<size_t>(x)])
+                    << name << " " << x << "," << y;
+    }
 }
 
 // minerror then imthreshold separates an image of two levels.

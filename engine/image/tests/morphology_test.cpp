@@ -1,8 +1,10 @@
 // Binary morphology on byte maps: the element's origin, erosion by an
-// element holding background, mirrored edges, growing inside a mask and its
-// bound, thinning.
+// element holding background, mirrored edges, growing inside a mask (the
+// rounds' set, its bound, its cost), thinning and the objects it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "image/core/im_image.h"
 #include "image/morphology/morphology.h"
+#include "image/morphology/region_growth.h"
 #include "image/tests/binary_image_fixture.h"
 
 namespace ril {
@@ -195,6 +198,86 @@ TEST(Morphology, GrowInsideWithoutTheOriginIsBounded)
     EXPECT_EQ(rows_of(y), (std::vector<std::string>{"####", "...."}));
 }
 
+// The growth as its rounds define it: each round dilates the whole set and
+// cuts it to the mask, until a round changes nothing or the bound is met.
+bool grow_by_rounds(binary_map &x, const binary_map &mask, const structuring_element &b)
+{
+    binary_map y = x;
+    std::fill(y.bits.begin(), y.bits.end(), uint8_t{1});
+    const size_t bound = x.width * x.height + 2;
+    for (size_t round = 0; x.bits != y.bits; round++) {
+        if (round == bound)
+            return false;
+        y = dilate_map(x, b);
+        for (size_t i = 0; i < y.bits.size(); i++)
+            y.bits[i] = static_cast<uint8_t>(y.bits[i] & mask.bits[i]);
+        std::swap(x.bits, y.bits);
+    }
+    return true;
+}
+
+// The growth that visits only the pixels a round can change gives the
+// rounds' set, for elements with and without their origin, origins beyond
+// the element, elements wider than the image (reads mirrored at the edges)
+// and seeds outside the mask.
+TEST(Morphology, GrowInsideGivesTheRoundsSet)
+{
+    std::mt19937 rng(11);
+    auto random_map = [&rng](size_t w, size_t h, unsigned one_in) {
+        binary_map m;
+        m.width = w;
+        m.height = h;
+        m.bits.resize(w * h);
+        for (uint8_t &v : m.bits)
+            v = rng() % one_in == 0 ? 1 : 0;
+        return m;
+    };
+    int swinging = 0;
+    for (int trial = 0; trial < 400; trial++) {
+        const size_t w = 1 + rng() % 9, h = 1 + rng() % 7, bw = 1 + rng() % 4, bh = 1 + rng() % 3;
+        const binary_map mask = random_map(w, h, trial % 3 == 0 ? 1 : 2);
+        const binary_map seed = random_map(w, h, 9);
+        const binary_map element = random_map(bw, bh, 2);
+        im_ptr b(im_create(1, 1, static_cast<int32_t>(bw), static_cast<int32_t>(bh), 0, 0, 0));
+        write_binary(element, b.get());
+        b->x_offset = static_cast<int32_t>(rng() % (bw + 2)) - 1;
+        b->y_offset = static_cast<int32_t>(rng() % (bh + 2)) - 1;
+        const structuring_element e = read_element(b.get());
+        binary_map fast = seed, rounds = seed;
+        const bool converged = grow_by_rounds(rounds, mask, e);
+        swinging += !converged;
+        EXPECT_EQ(converged, grow_inside(fast, mask, e)) << trial;
+        if (converged) {
+            EXPECT_EQ(rounds.bits, fast.bits) << trial;
+        }
+    }
+    EXPECT_GT(swinging, 0);  // the trials met sets that never settle
+}
+
+// Filling a corridor that winds through the whole image: growing one ring a
+// round took a round per pixel of the path, each over the whole image.
+TEST(Morphology, GrowInsideAlongAWindingPathTakesNoRoundPerPixel)
+{
+    const size_t side = 301;
+    binary_map mask;
+    mask.width = mask.height = side;
+    mask.bits.assign(side * side, 0);
+    for (size_t y = 0; y < side; y += 2) {
+        for (size_t x = 0; x < side; x++)
+            mask.bits[y * side + x] = 1;
+        if (y + 1 < side)
+            mask.bits[(y + 1) * side + ((y / 2) % 2 ? 0 : side - 1)] = 1;
+    }
+    binary_map x = mask;
+    std::fill(x.bits.begin(), x.bits.end(), uint8_t{0});
+    x.bits[0] = 1;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(grow_inside(x, mask, element_of({".#.", "###", ".#."}, 1, 1)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(mask.bits, x.bits);
+    EXPECT_LT(seconds, 5.0);  // milliseconds; the rounds took minutes
+}
+
 TEST(Morphology, ThinningLeavesLinesAndSinglePixels)
 {
     binary_map dot = map_of({"...", ".#.", "..."});
@@ -216,6 +299,72 @@ TEST(Morphology, ThinningLeavesLinesAndSinglePixels)
         for (size_t x = 0; x + 1 < block.width; x++)
             EXPECT_FALSE(block.bits[y * 10 + x] && block.bits[y * 10 + x + 1] && block.bits[(y + 1) * 10 + x] &&
                          block.bits[(y + 1) * 10 + x + 1]);
+}
+
+// The 8-connected objects of a map.
+size_t objects_in(const binary_map &m)
+{
+    std::vector<uint8_t> seen(m.bits.size(), 0);
+    std::vector<size_t> stack;
+    size_t count = 0;
+    const int64_t w = static_cast<int64_t>(m.width), h = static_cast<int64_t>(m.height);
+    for (size_t i = 0; i < m.bits.size(); i++) {
+        if (!m.bits[i] || seen[i])
+            continue;
+        count++;
+        seen[i] = 1;
+        stack.assign(1, i);
+        while (!stack.empty()) {
+            const int64_t at = static_cast<int64_t>(stack.back());
+            stack.pop_back();
+            for (int64_t ny = at / w - 1; ny <= at / w + 1; ny++)
+                for (int64_t nx = at % w - 1; nx <= at % w + 1; nx++) {
+                    const size_t k = static_cast<size_t>(ny * w + nx);
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && m.bits[k] && !seen[k]) {
+                        seen[k] = 1;
+                        stack.push_back(k);
+                    }
+                }
+        }
+    }
+    return count;
+}
+
+// No object vanishes: a 2 x 2 square (which both sub-passes' rules clear at
+// once), every rectangle up to 5 x 9 and random small shapes whose thinning
+// passes through such a square each keep their objects, and keep them apart.
+TEST(Morphology, ThinningKeepsEveryObject)
+{
+    binary_map square = map_of({"....", ".##.", ".##.", "...."});
+    thin_map(square);
+    EXPECT_EQ(rows_of(square), (std::vector<std::string>{"....", ".#..", "....", "...."}));
+    for (size_t w = 1; w <= 5; w++)
+        for (size_t h = 1; h <= 9; h++) {
+            binary_map m;
+            m.width = w + 2;
+            m.height = h + 2;
+            m.bits.assign(m.width * m.height, 0);
+            for (size_t y = 1; y <= h; y++)
+                for (size_t x = 1; x <= w; x++)
+                    m.bits[y * m.width + x] = 1;
+            thin_map(m);
+            EXPECT_EQ(1u, objects_in(m)) << w << " x " << h;
+        }
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 2000; trial++) {
+        binary_map m;
+        m.width = 3 + rng() % 5;
+        m.height = 3 + rng() % 5;
+        m.bits.resize(m.width * m.height);
+        for (uint8_t &v : m.bits)
+            v = rng() % 3 ? 1 : 0;
+        const size_t before = objects_in(m);
+        const binary_map source = m;
+        thin_map(m);
+        EXPECT_EQ(before, objects_in(m)) << trial;
+        for (size_t i = 0; i < m.bits.size(); i++)
+            EXPECT_LE(m.bits[i], source.bits[i]);
+    }
 }
 
 }  // namespace

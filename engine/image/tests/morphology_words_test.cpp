@@ -5,7 +5,9 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/frames/class_access.h"
@@ -41,6 +43,26 @@ protected:
         ASSERT_EQ(0, im_register(sys(), name, im));
     }
 
+    // A picture of the fixtures cut at a level: objects where it is below.
+    void load_objects_below(const char *picture, int32_t level, const char *name)
+    {
+        const std::string load = std::string("imload -n ") + picture + " -f " RIL_SOURCE_DIR
+                                 "/engine/image/tests/pictures/" + picture + ".gif";
+        ASSERT_EQ(0, run(load.c_str()));
+        const std::string cut = std::string("imthreshold -src ") + picture + " -dest " + name + " -value " +
+                                std::to_string(level << 16 | 0x7fff);
+        ASSERT_EQ(0, run(cut.c_str()));
+    }
+
+    // Object pixels in each row.
+    std::vector<int> row_counts(const char *name)
+    {
+        std::vector<int> counts;
+        for (const std::string &row : rows_of(name))
+            counts.push_back(static_cast<int>(std::count(row.begin(), row.end(), '#')));
+        return counts;
+    }
+
     std::vector<std::string> rows_of(const char *name)
     {
         const im_image *im = image(name);
@@ -56,6 +78,34 @@ protected:
         return rows;
     }
 };
+
+// The 8-connected objects of rows of '#' and '.'.
+size_t count_objects(std::vector<std::string> rows)
+{
+    size_t count = 0;
+    const int64_t h = static_cast<int64_t>(rows.size()), w = h ? static_cast<int64_t>(rows[0].size()) : 0;
+    std::vector<std::pair<int64_t, int64_t>> stack;
+    for (int64_t y = 0; y < h; y++)
+        for (int64_t x = 0; x < w; x++) {
+            if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] != '#')
+                continue;
+            count++;
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '.';
+            stack.assign(1, {x, y});
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                for (int64_t ny = py - 1; ny <= py + 1; ny++)
+                    for (int64_t nx = px - 1; nx <= px + 1; nx++)
+                        if (nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                            rows[static_cast<size_t>(ny)][static_cast<size_t>(nx)] == '#') {
+                            rows[static_cast<size_t>(ny)][static_cast<size_t>(nx)] = '.';
+                            stack.push_back({nx, ny});
+                        }
+            }
+        }
+    return count;
+}
 
 TEST_F(MorphologyWords, ChecksComeInOrder)
 {
@@ -164,6 +214,70 @@ TEST_F(MorphologyWords, RegionFillAndComponents)
     EXPECT_FALSE(exists("g"));
     EXPECT_EQ(0, image("none")->complement);
     EXPECT_EQ(1, image("shift")->x_offset);
+}
+
+// The holes of the coins' crop (levels 107 and up), and its components,
+// beside scipy.ndimage's answers on the same pixels: binary_fill_holes, and
+// label with the 8- and the 4-neighbourhood, the label of pixel (40, 30).
+// Filling the holes is filling the background from the border, then taking
+// the complement.
+TEST_F(MorphologyWords, FillAndComponentsAgreeWithThePeerOnAPicture)
+{
+    load_objects_below("coins", 107, "dark");
+    ASSERT_EQ(0, run("imcomplement -A dark -dest bright"));
+    const std::vector<std::string> coins = rows_of("bright");
+    std::vector<std::string> border(coins.size(), std::string(coins[0].size(), '.'));
+    for (size_t y = 0; y < coins.size(); y++)
+        for (size_t x = 0; x < coins[y].size(); x++)
+            if ((y == 0 || x == 0 || y + 1 == coins.size() || x + 1 == coins[y].size()) && coins[y][x] == '.')
+                border[y][x] = '#';
+    make_binary("border", border);
+    make_binary("cross", {".#.", "###", ".#."});
+    make_binary("b3", {"###", "###", "###"});
+    ASSERT_EQ(0, run("imregionfill -A bright -S border -B cross -dest outside -x 1 -y 1"));
+    ASSERT_EQ(0, run("imcomplement -A outside -dest filled"));
+    EXPECT_EQ(row_counts("filled"),
+              (std::vector<int>{57, 60, 60, 60, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 62, 61, 59, 57, 58, 57, 54,
+                                52, 50, 49, 49, 46, 42, 41, 38, 37, 33, 32, 27, 18, 3,  2,  0,  0,  1,  1,  0,  0,
+                                2,  3,  5,  2,  0,  1,  1,  0,  0,  1,  4,  3,  2,  1,  0,  0,  0,  0,  0,  0,  0}));
+
+    std::vector<std::string> dot(coins.size(), std::string(coins[0].size(), '.'));
+    dot[30][40] = '#';
+    make_binary("dot", dot);
+    ASSERT_EQ(0, run("imconnected -A bright -S dot -B b3 -dest eight -x 1 -y 1"));
+    EXPECT_EQ(row_counts("eight"),
+              (std::vector<int>{57, 60, 60, 60, 61, 60, 60, 62, 61, 62, 61, 61, 62, 61, 60, 58, 59, 57, 56, 56, 53,
+                                51, 49, 48, 48, 44, 40, 41, 38, 34, 32, 30, 27, 18, 3,  1,  0,  0,  0,  0,  0,  0,
+                                0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0}));
+    ASSERT_EQ(0, run("imconnected -A bright -S dot -B cross -dest four -x 1 -y 1"));
+    EXPECT_EQ(row_counts("four"),
+              (std::vector<int>{56, 59, 59, 60, 60, 60, 60, 62, 61, 62, 61, 61, 62, 61, 60, 58, 58, 56, 55, 55, 53,
+                                51, 49, 48, 48, 44, 40, 41, 38, 34, 32, 29, 27, 18, 3,  1,  0,  0,  0,  0,  0,  0,
+                                0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0}));
+}
+
+// Thinning keeps every object of the text's and the coins' crops, as
+// scikit-image's thin does (14 and 5 objects, 8-connected); each crop holds
+// an object of a 2 x 2 square, which both thinning sub-passes' rules clear.
+TEST_F(MorphologyWords, SkeletonKeepsEveryObjectOfAPicture)
+{
+    const struct {
+        const char *picture;
+        int32_t level;
+        size_t objects;
+    } pictures[] = {{"text", 109, 14}, {"coins", 107, 5}};
+    for (const auto &p : pictures) {
+        load_objects_below(p.picture, p.level, "objects");
+        ASSERT_EQ(0, run("imskeleton -A objects -dest lines"));
+        const std::vector<std::string> objects = rows_of("objects"), lines = rows_of("lines");
+        EXPECT_EQ(p.objects, count_objects(objects)) << p.picture;
+        EXPECT_EQ(p.objects, count_objects(lines)) << p.picture;
+        for (size_t y = 0; y < lines.size(); y++)
+            for (size_t x = 0; x < lines[y].size(); x++)
+                EXPECT_FALSE(lines[y][x] == '#' && objects[y][x] != '#') << p.picture;
+        for (const char *name : {p.picture, "objects", "lines"})
+            ASSERT_EQ(0, KernelHost::run(std::string("rm ") + name).result);
+    }
 }
 
 TEST_F(MorphologyWords, AreaColoringPaintsOnTheTwentyFourBitScale)

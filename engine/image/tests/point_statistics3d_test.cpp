@@ -36,8 +36,8 @@ TEST(PointStatistics3d, TripletMaskUsesTheDistanceInSpaceAndThePlaneAngle)
     const float lambda = 3.0f / 800;
     const float b = 0.15f / std::sqrt(lambda);
     EXPECT_FLOAT_EQ(lambda, c.lambda);
-    // Weights 1/((W - dx)(H - dy)(D - dz)) of the two ordered pairs at r = d = 4.
-    const float want = (1.0f / 400 + 1.0f / 1200) * (3 / (4 * b)) / (2 * pi_f * 4);
+    // Weights 1/((W - |dx|)(H - |dy|)(D - |dz|)) of the two ordered pairs at r = d = 4.
+    const float want = (2.0f / 400) * (3 / (4 * b)) / (2 * pi_f * 4);
     EXPECT_NEAR(want, c.z[4], want * 1e-4);
 }
 
@@ -86,10 +86,10 @@ TEST_F(PointFieldStat3d, TwoStackedPointsGiveTheWorkedValues)
     EXPECT_EQ((std::vector<std::string>{"K", "ref_K", "L", "ref_L"}), members_of("st"));
     const std::vector<float> K = floats_at("st.K"), ref_K = floats_at("st.ref_K");
     ASSERT_EQ(4u, K.size());
-    EXPECT_NEAR(266.67, K[3], 0.01);  // (1/(10*10*2) + 1/(10*10*6)) / 0.005^2
+    EXPECT_NEAR(400.0, K[3], 0.01);  // 2 / (10 * 10 * (4 - 2)) / 0.005^2
     EXPECT_NEAR(28.27, ref_K[3], 0.01);  // the plane's pi r^2
     EXPECT_EQ(0.0f, K[2]);
-    EXPECT_NEAR(std::sqrt(266.67 / pi_f), floats_at("st.L")[3], 0.01);
+    EXPECT_NEAR(std::sqrt(400.0 / pi_f), floats_at("st.L")[3], 0.01);
     EXPECT_EQ(std::vector<float>{0.005f}, floats_at("lam"));
 }
 

@@ -34,9 +34,9 @@ point_stat_settings radii(int32_t count, int32_t select)
     return s;
 }
 
-// Two points 5 apart in a 10 x 10 window: the two ordered pairs weigh
-// 1/((10-3)(10-4)) and 1/((10+3)(10+4)), since the weight takes the signed
-// differences.
+// Two points 5 apart in a 10 x 10 window: each ordered pair weighs
+// 1/((10-3)(10-4)), the area the window shares with its copy moved by the
+// pair's difference, whichever way the pair runs.
 TEST(PointStatistics, TwoPointsGiveTheWorkedKAndL)
 {
     const pattern_fixture f{{0, 3}, {0, 4}, {1, 1}};
@@ -44,14 +44,56 @@ TEST(PointStatistics, TwoPointsGiveTheWorkedKAndL)
     EXPECT_FLOAT_EQ(0.02f, c.lambda);
     EXPECT_NEAR(1.0607f, c.bandwidth, 1e-4);
     ASSERT_EQ(7u, c.K.size());
-    EXPECT_NEAR((1.0 / 42 + 1.0 / 182) / 0.0004, c.K[6], 1e-3);
-    EXPECT_NEAR(73.26, c.K[6], 0.01);
+    EXPECT_NEAR((2.0 / 42) / 0.0004, c.K[6], 1e-3);
+    EXPECT_NEAR(119.05, c.K[6], 0.01);
     EXPECT_NEAR(113.10, c.ref_K[6], 0.01);
-    EXPECT_NEAR(4.83, c.L[6], 0.01);
+    EXPECT_NEAR(6.16, c.L[6], 0.01);
     EXPECT_FLOAT_EQ(6.0f, c.r[6]);
     EXPECT_FLOAT_EQ(6.0f, c.ref_L[6]);
     // K counts d < r strictly: at r = 5 the couple is not yet counted.
     EXPECT_EQ(0.0f, c.K[5]);
+}
+
+// 300 points of a fixed uniform pattern in a 200 x 150 window (x then y of
+// each point from the generator x' = 1664525 x + 1013904223 mod 2^32).
+pattern_fixture uniform_pattern(uint32_t seed)
+{
+    pattern_fixture f;
+    uint32_t state = seed;
+    auto next = [&state](double side) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state / 4294967296.0 * side);
+    };
+    for (int i = 0; i < 300; i++) {
+        f.x.push_back(next(200));
+        f.y.push_back(next(150));
+    }
+    return f;
+}
+
+// K of a random pattern is about pi r^2 at every r: the translation-corrected
+// estimator (1/lambda^2) sum over pairs with d < r of 1/((W - |dx|)(H - |dy|)),
+// as numpy computes it for pattern 1, and K / pi r^2 averaged over patterns
+// 1 .. 30 within a few per cent of 1 (weights with signed differences read
+// 0.94, 0.90 and 0.82 at r = 10, 20, 40).
+TEST(PointStatistics, RipleysKOfRandomPointsIsPiRSquared)
+{
+    point_stat_settings s = radii(5, pstat_K);
+    s.radius_step = 10;
+    const point_stat_curves first = point_statistics(uniform_pattern(1).view(), {200, 150, 0}, s);
+    const double numpy[] = {321.29791597, 1239.56278811, 4885.85701833};  // r = 10, 20, 40
+    EXPECT_NEAR(numpy[0], first.K[1], numpy[0] * 1e-4);
+    EXPECT_NEAR(numpy[1], first.K[2], numpy[1] * 1e-4);
+    EXPECT_NEAR(numpy[2], first.K[4], numpy[2] * 1e-4);
+
+    double ratio[5] = {};
+    for (uint32_t seed = 1; seed <= 30; seed++) {
+        const point_stat_curves c = point_statistics(uniform_pattern(seed).view(), {200, 150, 0}, s);
+        for (size_t t = 1; t < 5; t++)
+            ratio[t] += c.K[t] / c.ref_K[t] / 30;
+    }
+    for (size_t t = 1; t < 5; t++)
+        EXPECT_NEAR(1.0, ratio[t], 0.03) << "r = " << 10 * t;
 }
 
 TEST(PointStatistics, RadiusZeroDividesNothingByItsCircumference)
@@ -159,8 +201,9 @@ TEST(PointStatistics, PointOnTheFarEdgeAddsNoInfiniteWeight)
         EXPECT_TRUE(std::isfinite(c.K[t])) << t;
         EXPECT_TRUE(std::isfinite(c.g[t])) << t;
     }
-    // Only the pair (10, 0) -> (0, 0) counts: 1 / (20 * 10) / 0.02^2.
-    EXPECT_NEAR(1.0 / 200 / 0.0004, c.K[11], 1e-3);
+    // The window and its copy moved by 10 share no area: neither ordered
+    // pair weighs anything.
+    EXPECT_EQ(0.0f, c.K[11]);
 }
 
 TEST(PointStatistics, EpanechnikovWeight)

@@ -32,9 +32,9 @@ TEST_F(PointFieldStat, TwoPointsGiveTheWorkedValues)
     EXPECT_EQ((names{"K", "ref_K", "L", "ref_L"}), members_of("st"));
     const std::vector<float> K = floats_at("st.K"), ref_K = floats_at("st.ref_K"), L = floats_at("st.L");
     ASSERT_EQ(7u, K.size());
-    EXPECT_NEAR(73.26, K[6], 0.01);
+    EXPECT_NEAR(119.05, K[6], 0.01);  // 2 / ((10 - 3)(10 - 4)) / 0.02^2
     EXPECT_NEAR(113.10, ref_K[6], 0.01);
-    EXPECT_NEAR(4.83, L[6], 0.01);
+    EXPECT_NEAR(6.16, L[6], 0.01);
     EXPECT_EQ(0.0f, K[0]);
     EXPECT_EQ(std::vector<float>{0.02f}, floats_at("lam"));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/core/im_results.h"
+#include "image/core/mirrored_edges.h"
 #include "kernel/platform/memory_limit.h"
 
 namespace ril {
@@ -24,19 +25,30 @@ inline bool direct_words(const im_image *im, uint32_t pixel_type)
            im->depth == 32;
 }
 
-// Row yy read from x = from to to into out (mirrored beyond the edges, as
-// im_get_pixel reads them).
-void read_span(const im_image *im, int64_t yy, int64_t from, int64_t to, bool direct, uint32_t *out)
+// How reads beyond the image's edges land: as im_get_pixel reads them (the
+// edge pixel repeated at the high side only: imedge), or mirrored about every
+// edge without repeating it (window_coordinate: the mean and median
+// filters, as filter reads), so that a flipped image filters to the flipped
+// result.
+enum class edge_reads { pixel_rule, mirrored };
+
+// Row yy read from x = from to to into out, beyond the edges as `edges` says.
+void read_span(const im_image *im, int64_t yy, int64_t from, int64_t to, bool direct, uint32_t *out,
+               edge_reads edges = edge_reads::pixel_rule)
 {
     const int64_t width = im->width;
+    const bool mirrored = edges == edge_reads::mirrored;
+    if (mirrored && (yy < 0 || yy >= im->height))
+        yy = window_coordinate(yy, im->height);
+    auto outside = [&](int64_t x) { return im_get_pixel(im, mirrored ? window_coordinate(x, im->width) : x, yy); };
     if (!direct || yy < 0 || yy >= im->height) {
         for (int64_t x = from; x <= to; x++)
-            *out++ = im_get_pixel(im, x, yy);
+            *out++ = x >= 0 && x < width ? im_get_pixel(im, x, yy) : outside(x);
         return;
     }
     int64_t x = from;
     for (; x < 0 && x <= to; x++)
-        *out++ = im_get_pixel(im, x, yy);
+        *out++ = outside(x);
     if (x <= to && x < width) {
         const int64_t last = std::min(to, width - 1);
         memcpy(out, im->rows[yy] + 4 * static_cast<size_t>(x), 4 * static_cast<size_t>(last - x + 1));
@@ -44,26 +56,25 @@ void read_span(const im_image *im, int64_t yy, int64_t from, int64_t to, bool di
         x = last + 1;
     }
     for (; x <= to; x++)
-        *out++ = im_get_pixel(im, x, yy);
+        *out++ = outside(x);
 }
 
 // Row yy read from x = -b to width - 1 + b.
-void read_wide_row(const im_image *im, int64_t yy, int64_t b, bool direct, uint32_t *out)
+void read_wide_row(const im_image *im, int64_t yy, int64_t b, bool direct, uint32_t *out,
+                   edge_reads edges = edge_reads::pixel_rule)
 {
-    read_span(im, yy, -b, im->width - 1 + b, direct, out);
+    read_span(im, yy, -b, im->width - 1 + b, direct, out, edges);
 }
 
-// What one axis of a window of half size b reads. A read at |c + offset| of
-// 2n or more clamps to pixel 0, so positions from `first` to `last` are read
-// one by one and every position of -b .. n - 1 + b beyond them reads like
-// `far`: the work stays within the image's size whatever b.
+// What one axis of a window of half size b reads, mirrored: positions from
+// `first` to `last` are read one by one, and every position of -b .. n - 1 + b
+// before them reads like first - 1 (pixel n - 1), every one after them like
+// last + 1 (pixel 0): the work stays within the image's size whatever b.
 struct axis_reach {
-    int64_t b, first, last, far;
+    int64_t b, first, last;
 
-    axis_reach(int64_t half, int32_t n, int32_t offset)
-        : b(half), first(std::max(-half, -2 * int64_t{n} - offset + 1)),
-          last(std::max(first - 1, std::min(n - 1 + half, 2 * int64_t{n} - offset - 1))),
-          far(2 * int64_t{n} - offset)
+    axis_reach(int64_t half, int32_t n)
+        : b(half), first(std::max(-half, 1 - int64_t{n})), last(std::min(n - 1 + half, 2 * int64_t{n} - 2))
     {
     }
     // How many positions of from .. to lie before first and after last.
@@ -99,12 +110,12 @@ struct exact_divider {
 // Running window sums: column sums over the 2b + 1 rows of the window, slid
 // along the row. Unsigned 64-bit sums wrap alike in any order, so the result
 // equals the window's direct sum. The columns cover the reach of the window
-// (axis_reach) and one far column on each side: a far position reads the
-// far column, and the far rows are added at once with their count.
+// (axis_reach) and one far column on each side: a far position reads its
+// side's far column, and the far rows are added at once with their count.
 int mean_filter(const im_image *work, int64_t b, im_image *result)
 {
     const int64_t width = work->width, height = work->height, side = 2 * b + 1;
-    const axis_reach across(b, work->width, work->x_offset), down(b, work->height, work->y_offset);
+    const axis_reach across(b, work->width), down(b, work->height);
     const int64_t from = across.first - 1, to = across.last + 1, wide = to - from + 1;
     if (!request_fits(static_cast<double>(wide), sizeof(uint64_t) + 2 * sizeof(uint32_t)))
         return ERR_NO_MEMORY;
@@ -113,14 +124,16 @@ int mean_filter(const im_image *work, int64_t b, im_image *result)
     std::vector<uint64_t> columns(static_cast<size_t>(wide), 0);
     std::vector<uint32_t> leaving(static_cast<size_t>(wide)), entering(static_cast<size_t>(wide));
     auto add_rows = [&](int64_t yy, uint64_t times) {
-        read_span(work, yy, from, to, direct, entering.data());
+        read_span(work, yy, from, to, direct, entering.data(), edge_reads::mirrored);
         for (size_t i = 0; i < entering.size(); i++)
             columns[i] += times * entering[i];
     };
     for (int64_t dy = std::max(-b, down.first); dy <= std::min(b, down.last); dy++)
         add_rows(dy, 1);
-    if (const int64_t far_rows = down.before(-b, b) + down.after(-b, b))
-        add_rows(down.far, static_cast<uint64_t>(far_rows));
+    if (const int64_t far_rows = down.before(-b, b))
+        add_rows(down.first - 1, static_cast<uint64_t>(far_rows));
+    if (const int64_t far_rows = down.after(-b, b))
+        add_rows(down.last + 1, static_cast<uint64_t>(far_rows));
 
     const uint64_t *c = columns.data();
     auto at = [&](int64_t x) { return c[std::clamp(x, from, to) - from]; };
@@ -137,8 +150,8 @@ int mean_filter(const im_image *work, int64_t b, im_image *result)
         }
         if (y + 1 == height)
             break;
-        read_span(work, y - b, from, to, direct, leaving.data());
-        read_span(work, y + b + 1, from, to, direct, entering.data());
+        read_span(work, y - b, from, to, direct, leaving.data(), edge_reads::mirrored);
+        read_span(work, y + b + 1, from, to, direct, entering.data(), edge_reads::mirrored);
         for (size_t i = 0; i < columns.size(); i++)
             columns[i] += uint64_t{entering[i]} - leaving[i];
     }
@@ -244,33 +257,24 @@ int counted_median_filter(const im_image *work, int64_t b, im_image *result)
     const int64_t width = work->width, height = work->height, side = 2 * b + 1;
     if (!request_fits(static_cast<double>(width) * static_cast<double>(height), 2 * sizeof(uint64_t)))
         return ERR_NO_MEMORY;
-    const axis_reach across(b, work->width, work->x_offset), down(b, work->height, work->y_offset);
+    const axis_reach across(b, work->width), down(b, work->height);
     // The stored column and row every position reads.
-    auto column_of = [&](int64_t x) {
-        int64_t sx = 0, sy = 0;
-        im_read_position(work, x, 0, &sx, &sy);
-        return sx;
-    };
-    auto row_of = [&](int64_t y) {
-        int64_t sx = 0, sy = 0;
-        im_read_position(work, 0, y, &sx, &sy);
-        return sy;
-    };
-    // Every stored pixel a position reaches, read through a position that reaches it.
-    std::vector<int64_t> x_at(static_cast<size_t>(width), INT64_MIN), y_at(static_cast<size_t>(height), INT64_MIN);
-    for (int64_t x = across.last + 1; x >= across.first - 1; x--)
-        x_at[static_cast<size_t>(column_of(x))] = x;
-    for (int64_t y = down.last + 1; y >= down.first - 1; y--)
-        y_at[static_cast<size_t>(row_of(y))] = y;
+    auto column_of = [&](int64_t x) { return int64_t{window_coordinate(x, work->width)}; };
+    auto row_of = [&](int64_t y) { return int64_t{window_coordinate(y, work->height)}; };
+    // Every stored pixel some position reaches.
+    std::vector<uint8_t> column_reached(static_cast<size_t>(width), 0), row_reached(static_cast<size_t>(height), 0);
+    for (int64_t x = across.first - 1; x <= across.last + 1; x++)
+        column_reached[static_cast<size_t>(column_of(x))] = 1;
+    for (int64_t y = down.first - 1; y <= down.last + 1; y++)
+        row_reached[static_cast<size_t>(row_of(y))] = 1;
     struct pixel {
         uint32_t value, column, row;
     };
     std::vector<pixel> pixels;
     for (int64_t sy = 0; sy < height; sy++)
         for (int64_t sx = 0; sx < width; sx++)
-            if (x_at[static_cast<size_t>(sx)] != INT64_MIN && y_at[static_cast<size_t>(sy)] != INT64_MIN)
-                pixels.push_back({im_get_pixel(work, x_at[static_cast<size_t>(sx)], y_at[static_cast<size_t>(sy)]),
-                                  static_cast<uint32_t>(sx), static_cast<uint32_t>(sy)});
+            if (column_reached[static_cast<size_t>(sx)] && row_reached[static_cast<size_t>(sy)])
+                pixels.push_back({im_get_pixel(work, sx, sy), static_cast<uint32_t>(sx), static_cast<uint32_t>(sy)});
     std::sort(pixels.begin(), pixels.end(), [](const pixel &p, const pixel &q) { return p.value > q.value; });
 
     // How often the window at c reads each stored column (or row).
@@ -278,8 +282,8 @@ int counted_median_filter(const im_image *work, int64_t b, im_image *result)
         std::fill(counts.begin(), counts.end(), 0);
         for (int64_t p = std::max(c - axis.b, axis.first); p <= std::min(c + axis.b, axis.last); p++)
             counts[static_cast<size_t>(stored_of(p))]++;
-        counts[static_cast<size_t>(stored_of(axis.far))] +=
-            static_cast<uint64_t>(axis.before(c - axis.b, c + axis.b) + axis.after(c - axis.b, c + axis.b));
+        counts[static_cast<size_t>(stored_of(axis.first - 1))] += static_cast<uint64_t>(axis.before(c - axis.b, c + axis.b));
+        counts[static_cast<size_t>(stored_of(axis.last + 1))] += static_cast<uint64_t>(axis.after(c - axis.b, c + axis.b));
     };
     const uint64_t middle = static_cast<uint64_t>(side) * static_cast<uint64_t>(side) / 2;
     std::vector<uint64_t> column_reads(static_cast<size_t>(width)), row_reads(static_cast<size_t>(height));
@@ -319,7 +323,7 @@ int median_filter(const im_image *work, int64_t b, im_image *result)
     // Column i of the wide row: the keys of rows y - b .. y + b, sorted.
     std::vector<uint64_t> columns(static_cast<size_t>(wide * side));
     for (int64_t dy = 0; dy < side; dy++) {
-        read_wide_row(work, dy - b, b, direct, entering.data());
+        read_wide_row(work, dy - b, b, direct, entering.data(), edge_reads::mirrored);
         for (int64_t i = 0; i < wide; i++)
             columns[static_cast<size_t>(i * side + dy)] = key(entering, i);
     }
@@ -329,8 +333,8 @@ int median_filter(const im_image *work, int64_t b, im_image *result)
     }
     for (int64_t y = 0; y < height; y++) {
         if (y > 0) {
-            read_wide_row(work, y - b - 1, b, direct, leaving.data());
-            read_wide_row(work, y + b, b, direct, entering.data());
+            read_wide_row(work, y - b - 1, b, direct, leaving.data(), edge_reads::mirrored);
+            read_wide_row(work, y + b, b, direct, entering.data(), edge_reads::mirrored);
             for (int64_t i = 0; i < wide; i++)
                 replace_in_column(columns.data() + i * side, side, key(leaving, i), key(entering, i));
         }

@@ -36,6 +36,9 @@ print bal
 fft2 -in S -out T
 matrix L.spec [1 2; 3 4]
 fft2 -in L -out Y2
+# Neither "real" nor "spec": the same refusal, no size to take.
+matrix A.angle [1 2; 3 4]
+fft2 -in A -out Y2
 matrix W.spec [1 2 3; 4 5 6; 7 8 9]
 matrix W.real [1 2; 3 4]
 fft2 -in W -out Y2
