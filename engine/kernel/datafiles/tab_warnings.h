@@ -36,6 +36,19 @@ struct noted_cells {
         }
     }
 
+    // note, where hit: counted without a branch on it, as the cells of a
+    // column that is noted and the others come at random.
+    void note_if(bool hit, const char *text, std::size_t n, long line, float value)
+    {
+        const long before = count;
+        count += static_cast<long>(hit);
+        if (before == 0 && hit) {
+            first_line = line;
+            first_text = escaped_text(text, n, 40);
+            first_value = value;
+        }
+    }
+
     // The cells of later records (a later share, whose lines are numbered
     // from line_offset + 1).
     void add(const noted_cells &later, long line_offset = 0)
@@ -100,6 +113,11 @@ inline float note_plain_float(const char *text, std::size_t n, const plain_decim
 {
     const double value = plain_decimal_double(number, text, n);
     const float f = static_cast<float>(value);
+    const quick_fit quick = quick_fit_of(value, f, number.significand, number.exponent, number.digits);
+    if (quick != quick_fit::undecided) {
+        c.lost.note_if(quick == quick_fit::lost, text, n, line, f);
+        return f;
+    }
     float_fit fit = float_fit::kept;
     if (fit_of_whole_number(f, number.significand, number.exponent, number.digits, &fit)) {
         if (fit == float_fit::digits_lost)
