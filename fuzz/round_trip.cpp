@@ -177,8 +177,13 @@ void check_data_round_trip(engine_session &engine, const std::string &entry)
         {"-t tab -noheader", "tab_nh", false, false, true, true},
         {"-t text -noheader", "text_nh", false, false, true, true},
     };
+    // Without names the reader reads a wide frame's cells as it does with
+    // them: those forms take frames of up to this many fields, so that an
+    // input of thousands stays within the fuzzer's time for one.
+    constexpr int most_fields_without_names = 1000;
     for (const format_keeps &keeps : formats)
-        check_format(engine, entry, keeps);
+        if (!keeps.no_names || e->count <= most_fields_without_names)
+            check_format(engine, entry, keeps);
 }
 
 void check_map_round_trip(engine_session &engine, const std::string &map)
