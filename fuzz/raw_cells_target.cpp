@@ -32,10 +32,12 @@ bool same_text(const char *a, const char *b)
 // A cell as save -raw writes it: as it stands, or in double quotes with its
 // quotes doubled when as it stands it would not read back as one cell, or,
 // as the file's first cell, would make load take the file for another
-// format.
-std::string written_cell(const char *cell, bool first)
+// format, or, alone on its line, holds a blank, at which load might split a
+// file of such lines.
+std::string written_cell(const char *cell, bool first, bool alone)
 {
-    if (ril::tab_text_is_one_cell(cell) && !(first && ril::other_format_word(cell)))
+    if (ril::tab_text_is_one_cell(cell) && !(first && ril::other_format_word(cell)) &&
+        !(alone && cell && std::strchr(cell, ' ')))
         return cell ? cell : "";
     std::string quoted = "\"";
     for (const char *c = cell; *c; c++)
@@ -77,6 +79,8 @@ bool comparable(root_handle root)
 
 void check_same_cells(root_handle root)
 {
+    int unused = 0;
+    const bool alone = !cells_of(root, "c", 2, &unused);
     for (int k = 1;; k++) {
         int count = 0, back_count = 0;
         char *const *cells = cells_of(root, "c", k, &count);
@@ -86,7 +90,7 @@ void check_same_cells(root_handle root)
         if (!cells || !back || count != back_count)
             std::abort();
         for (int i = 0; i < count; i++)
-            if (!same_text(written_cell(cells[i], k == 1 && i == 0).c_str(), back[i]))
+            if (!same_text(written_cell(cells[i], k == 1 && i == 0, alone).c_str(), back[i]))
                 std::abort();
     }
 }

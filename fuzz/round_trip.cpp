@@ -23,6 +23,7 @@ struct format_keeps {
     bool usages;               // the members' usages come back
     bool floats;               // every member comes back a float field
     bool tab_names;            // names come back as tab text makes them
+    bool no_names = false;     // saved without a line of names: they come back var1, var2 ...
 };
 
 // A name as tab text's load makes it: blanks, dots, slashes, backslashes
@@ -76,10 +77,12 @@ bool float_holds(const name_entry *was, int i, float back)
     return same_float(static_cast<const float *>(was->data)[i], back);
 }
 
-// What differs between a member and the one that came back, or "".
-std::string member_difference(const name_entry *was, const name_entry *back, const format_keeps &keeps)
+// What differs between member m and the one that came back, or "".
+std::string member_difference(const name_entry *was, int m, const name_entry *back, const format_keeps &keeps)
 {
-    const std::string name = keeps.tab_names ? tab_name(was->name) : text_or_empty(was->name);
+    const std::string name = keeps.no_names    ? "var" + std::to_string(m + 1)
+                             : keeps.tab_names ? tab_name(was->name)
+                                               : text_or_empty(was->name);
     if (name != text_or_empty(back->name))
         return "member " + name + " came back named " + text_or_empty(back->name);
     const int type = keeps.floats && was->type != TYPE_STRING ? TYPE_FLOAT : was->type;
@@ -113,7 +116,7 @@ std::string frame_difference(const name_entry *was, const name_entry *back, cons
     name_entry *const *a = static_cast<name_entry *const *>(was->data);
     name_entry *const *b = static_cast<name_entry *const *>(back->data);
     for (int m = 0; m < was->count; m++) {
-        std::string difference = member_difference(a[m], b[m], keeps);
+        std::string difference = member_difference(a[m], m, b[m], keeps);
         if (!difference.empty())
             return difference;
     }
@@ -146,7 +149,7 @@ void check_format(engine_session &engine, const std::string &entry, const format
     const std::string save = "save " + entry + " -o " + file + " " + keeps.save_options;
     if (engine.run(save) != 0)
         return;
-    const std::string load = "load " + file + " -n " + back;
+    const std::string load = "load " + file + " -n " + back + (keeps.no_names ? " -noheader" : "");
     if (engine.run(load) != 0)
         report(engine, "\"" + save + "\" wrote a file that does not load", load);
     const std::string difference = frame_difference(entry_at(engine, entry), entry_at(engine, back), keeps);
@@ -171,9 +174,16 @@ void check_data_round_trip(engine_session &engine, const std::string &entry)
         {"-t ril", "ril", true, false, false},  {"-t tab", "tab", false, false, true},
         {"-t text", "text", false, false, true}, {"-t old", "old", false, true, false},
         {"-t row", "row", true, false, false},
+        {"-t tab -noheader", "tab_nh", false, false, true, true},
+        {"-t text -noheader", "text_nh", false, false, true, true},
     };
+    // Without names the reader reads a wide frame's cells as it does with
+    // them: those forms take frames of up to this many fields, so that an
+    // input of thousands stays within the fuzzer's time for one.
+    constexpr int most_fields_without_names = 1000;
     for (const format_keeps &keeps : formats)
-        check_format(engine, entry, keeps);
+        if (!keeps.no_names || e->count <= most_fields_without_names)
+            check_format(engine, entry, keeps);
 }
 
 void check_map_round_trip(engine_session &engine, const std::string &map)

@@ -11,8 +11,8 @@
 
 namespace ril::fuzz {
 
-// A data frame in ril, tab, text, old and row; vector data and class data
-// in their own format. Compared: member names, types (the old format makes
+// A data frame in ril, tab, text, old and row, and in tab and text without
+// a line of names; vector data and class data in their own format. Compared: member names, types (the old format makes
 // every field float), usages (ril, row and the own formats keep them),
 // counts and values, a float to its bits (any NaN equals any NaN).
 void check_data_round_trip(engine_session &engine, const std::string &entry);

@@ -9,6 +9,10 @@ to the columns in memory, on two kinds of files:
   digits; R and pandas write 15 to 17) and %.18e (numpy.savetxt's
   default). The engine checks every cell for more digits than its 32-bit
   float keeps and warns of the doubles' files;
+- ordinary measurements: 10^6 records of 10 fields of N(50, 20) written
+  with %.6f (8 significant digits, one more than a float keeps, so that
+  every field is warned of; about 100 MB) and the same values with %.5f,
+  whose time the %.6f file's should exceed by little more than its bytes;
 - the survey: 10^6 records of 20 fields (8 integer, 10 decimal with six
   places, 2 short texts; about 175 MB).
 
@@ -23,7 +27,7 @@ import tempfile
 
 import peerbench
 
-run = peerbench.start("tab-text load: float forms 2 x 10^5 x 10, survey 10^6 x 20 (load)")
+run = peerbench.start("tab-text load: float forms 2 x 10^5 x 10, measurements 10^6 x 10, survey 10^6 x 20 (load)")
 np = peerbench.peer("python3-numpy", "numpy")
 if np is None:
     raise SystemExit("numpy makes the input; nothing run")
@@ -44,6 +48,7 @@ print("instruction set: %s" % instruction_set())
 
 form_records = 20000 if run.quick else 200000
 form_fields = 10
+measure_records = 100000 if run.quick else 1000000
 records = 100000 if run.quick else 1000000
 ints, floats, texts = 8, 10, 2
 names = ["i%d" % f for f in range(ints)] + ["x%d" % f for f in range(floats)] + ["s%d" % f for f in range(texts)]
@@ -59,6 +64,14 @@ def write_form_file(path, fmt, as_float32):
     values = rng.normal(0.0, 1000.0, (form_records, form_fields))
     if as_float32:
         values = values.astype(np.float32)
+    header = "\t".join("x%d" % f for f in range(form_fields))
+    np.savetxt(path, values, fmt=fmt, delimiter="\t", header=header, comments="")
+
+
+def write_measure_file(path, fmt):
+    """Measurements of N(50, 20), 10 fields, in the form fmt."""
+    rng = np.random.default_rng(11)
+    values = rng.normal(50.0, 20.0, (measure_records, form_fields))
     header = "\t".join("x%d" % f for f in range(form_fields))
     np.savetxt(path, values, fmt=fmt, delimiter="\t", header=header, comments="")
 
@@ -129,6 +142,26 @@ for label, fmt, as_float32 in FORMS:
         agreement = "fields identical: %s, floats differing from float32(pandas): %d" % (same, worst)
         peerbench.ratio("load %s" % label, medians, "RIL load", "pandas.read_csv", agreement, same and worst == 0)
     os.remove(path)
+
+measure_times = {}
+for fmt in ("%.6f", "%.5f"):
+    path = os.path.join(folder, "measurements.txt")
+    print("making %s with %s ..." % (path, fmt), flush=True)
+    write_measure_file(path, fmt)
+    into_page_cache(path)
+    size = os.path.getsize(path)
+    medians = time_load(path)
+    measure_times[fmt] = (medians["RIL load"][0], size)
+    if pandas:
+        fields = ["x%d" % f for f in range(form_fields)]
+        same = ril.members("t") == fields
+        worst = floats_differing(medians["pandas.read_csv"][1], fields)
+        agreement = "fields identical: %s, floats differing from float32(pandas): %d" % (same, worst)
+        peerbench.ratio("load measurements %s" % fmt, medians, "RIL load", "pandas.read_csv", agreement,
+                        same and worst == 0)
+    os.remove(path)
+(t6, b6), (t5, b5) = measure_times["%.6f"], measure_times["%.5f"]
+print("measurements %%.6f beside %%.5f: %.2f times the time for %.2f times the bytes" % (t6 / t5, b6 / b5))
 
 path = os.path.join(folder, "survey.txt")
 print("making %s ..." % path, flush=True)

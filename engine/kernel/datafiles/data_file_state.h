@@ -104,6 +104,16 @@ struct tab_options {
     long column_limit = -1;
     bool whitespace[256] = {};
     bool raw = false;  // every column text, each cell as the file writes it, quotes too
+    // Found by the reader, not given. Where blanks separate: with blank_gaps
+    // each blank is one separator, so that an empty cell between two blanks
+    // is a gap, in every record that splits so into blank_cells cells, as
+    // data-frame libraries write gaps; other records, and every record of a
+    // file laid out in columns, split at runs of blanks.
+    bool blank_gaps = false;
+    long blank_cells = 0;
+    // The names of a names line that -fields cuts (0: it cuts none), whose
+    // records are counted whole, so that row names are found all the same.
+    long all_names = 0;
     // Found by the reader, not given: the byte offsets of the comment lines
     // numpy writes after its names line, [comments_begin, comments_end),
     // and of its footer, from records_end on. No line there is a record.

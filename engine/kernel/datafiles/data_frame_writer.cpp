@@ -79,16 +79,31 @@ void append_quoted_text(std::string &t, const char *text)
     t += '"';
 }
 
+// How a text stands on its line: beside other values, or alone, maybe in a
+// file that load could take for blank-separated text (see write_tab_text).
+struct cell_place {
+    bool alone = false;
+    bool blanks_split = false;
+};
+
+// Whether a text alone on its line must be quoted: a blank one would make
+// the line blank, which is no record, and one holding a blank might be
+// split there.
+bool quoted_alone(const char *text, cell_place place)
+{
+    return (place.alone && is_blank_text(text)) || (place.blanks_split && text && std::strchr(text, ' '));
+}
+
 // A text is written quoted, its quotes doubled, when as it is it would load
 // back as something else (a number, a quoted cell, a text without its last
 // CR, a text cut at its tab or line break), and so are the empty texts of a
 // field that holds nothing else, since a column of empty cells loads as
-// numbers, and a blank text that would make its line blank: each reads
-// back as it was, a quoted cell running over its line breaks.
-void append_tab_cell(std::string &t, const char *text, bool quote_empty = false, bool alone_on_line = false)
+// numbers, and a text alone on its line that quoted_alone names: each
+// reads back as it was, a quoted cell running over its line breaks.
+void append_tab_cell(std::string &t, const char *text, bool quote_empty = false, cell_place place = {})
 {
     const bool empty = !text || !text[0];
-    const bool quoted = (alone_on_line && is_blank_text(text)) ||
+    const bool quoted = quoted_alone(text, place) ||
                         (empty ? quote_empty : tab_text_needs_quotes(text) || std::strpbrk(text, "\t\n"));
     if (!quoted) {
         if (text)
@@ -121,16 +136,29 @@ bool is_written_gap(const name_entry *field, int i, const saved_gaps &gaps)
     return false;
 }
 
-// A string as it stands: a blank one alone on its line is quoted all the
-// same, since a blank line is no record, and so is one that would not read
-// back as one cell (a tab or a line break outside quotes, as a comma file
-// may hold, or a quote that does not close).
-void append_raw_cell(std::string &t, const char *text, bool alone_on_line)
+// A string as it stands: one alone on its line that quoted_alone names is
+// quoted all the same, and so is one that would not read back as one cell
+// (a tab or a line break outside quotes, as a comma file may hold, or a
+// quote that does not close).
+void append_raw_cell(std::string &t, const char *text, cell_place place)
 {
-    if ((alone_on_line && is_blank_text(text)) || !tab_text_is_one_cell(text))
+    if (quoted_alone(text, place) || !tab_text_is_one_cell(text))
         append_quoted_text(t, text);
     else if (text)
         t += text;
+}
+
+// Whether a text that begins the file must be quoted: load would take it
+// for another format's first line ("ril_data"), or, beginning "# ", for
+// numpy's names line, after which lines that begin so are no records, or
+// drop a byte-order mark it begins with (cells written as they stand keep
+// such a line: they are the file's).
+bool quoted_at_file_start(const char *text, bool raw)
+{
+    if (!text)
+        return false;
+    const bool comment_mark = text[0] == '#' && text[1] == ' ';
+    return other_format_word(text) || (!raw && (comment_mark || std::strncmp(text, "\xEF\xBB\xBF", 3) == 0));
 }
 
 // Tab text; the engine's own form ends every value with a TAB, the form
@@ -146,25 +174,31 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
     for (int f = 0; f < n && form.names_line; f++) {
         if (f > 0)
             t += '\t';
-        // Quoted, a name that begins like another format reads back as it was.
-        if (f == 0 && other_format_word(fields[f]->name))
+        // Quoted, a name that begins like another format, or as numpy's
+        // names line, reads back as it was and keeps the records after it.
+        if (f == 0 && quoted_at_file_start(fields[f]->name, false))
             append_quoted_text(t, fields[f]->name);
         else
             append_tab_cell(t, fields[f]->name);
     }
     if (form.names_line)
         t += '\n';
-    // Without a names line the first cell begins the file, which load
-    // would take for another format's first line.
+    // Without a names line the first cell begins the file.
     const char *first_text = !form.names_line && n > 0 && records > 0 && fields[0]->type == TYPE_STRING
                                  ? static_cast<char *const *>(fields[0]->data)[0]
                                  : nullptr;
-    const bool quote_first_text = first_text && other_format_word(first_text);
+    const bool quote_first_text = quoted_at_file_start(first_text, form.raw_texts);
+    // A text alone on its line (no TAB after it) may split at its blanks:
+    // load reads lines without tabs that split alike at blanks into
+    // numbers as blank-separated text, unless a names line of one word
+    // stands over them.
+    cell_place place;
+    place.alone = n == 1 && !trailing;
+    place.blanks_split = place.alone && (!form.names_line || std::strchr(fields[0]->name, ' '));
     for (int i = 0; i < records; i++) {
         for (int f = 0; f < n; f++) {
             if (f > 0 && !trailing)
                 t += '\t';
-            const bool alone_on_line = n == 1 && !trailing;
             const bool begins_file = quote_first_text && i == 0 && f == 0;
             if (is_written_gap(fields[f], i, gaps))
                 t += gaps.as_na ? "NA" : "";
@@ -173,9 +207,9 @@ void write_tab_text(text_file_writer &w, name_entry **fields, int n, int records
             else if (fields[f]->type == TYPE_FLOAT)
                 append_file_float(t, static_cast<const float *>(fields[f]->data)[i], decimals);
             else if (fields[f]->type == TYPE_STRING && form.raw_texts)
-                append_raw_cell(t, static_cast<char *const *>(fields[f]->data)[i], alone_on_line);
+                append_raw_cell(t, static_cast<char *const *>(fields[f]->data)[i], place);
             else if (fields[f]->type == TYPE_STRING)
-                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], alone_on_line);
+                append_tab_cell(t, static_cast<char *const *>(fields[f]->data)[i], empty_texts[f], place);
             else
                 append_vector_item(t, fields[f]->type, fields[f]->data, i, decimals);
             if (trailing)

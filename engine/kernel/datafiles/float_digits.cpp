@@ -302,7 +302,12 @@ decision fit_of_some_digits(double value, float stored, int digits, int e)
     if (!written_exactly && near_float_midpoint(magnitude, stored_magnitude))
         return decision::undecided;
     const bool stored_tie = std::fabs(stored_magnitude * power_of_ten<Real>(k) - kept) == Real(0.5);
-    if ((digits <= 15 && !stored_tie && !ends_in_zero(written)) || !near_short_decimal(magnitude, e))
+    // A power of two's rounding interval is half as wide below it: the
+    // file's number above such a float can be its shortest text though the
+    // number one unit below lies nearer the float (outside the interval).
+    const bool power_below =
+        (std::bit_cast<uint32_t>(std::fabs(stored)) & 0x7FFFFFu) == 0 && stored_magnitude < magnitude;
+    if ((digits <= 15 && !stored_tie && !power_below && !ends_in_zero(written)) || !near_short_decimal(magnitude, e))
         return decision::lost;
     const double shortest = std::fabs(shortest_text(stored).as_double(stored));
     if (!inside_decade(shortest, e) || !round_scaled(shortest, k, &kept))
@@ -429,6 +434,32 @@ bool fit_in_float_by_arithmetic(const char *text, std::size_t length, double val
     return fit_of_digits_by_arithmetic(text, length, significant_digits(text, length), value, stored, fit);
 }
 
+namespace {
+
+// Whether twice the float times 10^places, whole + fraction / 2^fraction_bits,
+// lies more than 1.2 above or below twice the file's significand (the float
+// more than 0.6 of a unit of the file's last digit away): a fifth of the
+// fraction's range is 0.2.
+bool beyond_six_tenths_above(uint64_t whole, uint64_t fraction, int fraction_bits, uint64_t twice)
+{
+    if (whole >= twice + 2)
+        return true;
+    return whole == twice + 1 && fraction_bits > 0 && fraction > (uint64_t{1} << fraction_bits) / 5;
+}
+
+bool beyond_six_tenths_below(uint64_t whole, uint64_t fraction, int fraction_bits, uint64_t twice)
+{
+    if (whole + 3 <= twice)
+        return true;
+    if (whole + 2 != twice)
+        return false;
+    // 0.8 of the range: all of it less a fifth (which is no whole number).
+    const uint64_t range = uint64_t{1} << fraction_bits;
+    return fraction_bits == 0 || fraction < range - range / 5;
+}
+
+}  // namespace
+
 bool fit_of_whole_number(float stored, uint64_t significand, int exponent, int digits, float_fit *fit)
 {
     // 5^17 times a float's 24 bits fits 64 bits; up to 15 digits the
@@ -456,7 +487,8 @@ bool fit_of_whole_number(float stored, uint64_t significand, int exponent, int d
     const int shift = static_cast<int>(bits >> 23) - 150 + places + 1;
     const uint64_t twice = 2 * significand;
     uint64_t whole = 0;
-    bool below_it = false;  // whole is less than twice the float times 10^places
+    uint64_t fraction = 0;  // of twice the float times 10^places, in units of 2^-fraction_bits
+    int fraction_bits = 0;
     if (shift >= 0) {
         if (shift >= 64 || scaled > (~uint64_t{0} >> shift))
             return false;
@@ -464,18 +496,26 @@ bool fit_of_whole_number(float stored, uint64_t significand, int exponent, int d
     } else {
         if (shift <= -64)
             return false;
-        whole = scaled >> -shift;
-        below_it = (scaled & ((uint64_t{1} << -shift) - 1)) != 0;
+        fraction_bits = -shift;
+        whole = scaled >> fraction_bits;
+        fraction = scaled & ((uint64_t{1} << fraction_bits) - 1);
     }
-    if (whole == twice || (whole + 1 == twice && below_it)) {
+    if (whole == twice || (whole + 1 == twice && fraction != 0)) {
         *fit = float_fit::kept;
         return true;
     }
-    // A float a unit and more away has other digits, and so has its
-    // shortest text, which lies nearer it than half a unit of a 9th digit,
-    // unless the text is the number with zeros it ended with dropped. Up
-    // to 6 digits a float keeps any number.
-    if (digits > FLT_DIG && significand % 10 != 0 && (whole >= twice + 2 || whole + 3 <= twice)) {
+    // A float more than 0.6 of a unit away has other digits, and so has its
+    // shortest text, unless the text is the number with zeros it ended with
+    // dropped: a text of more digits lies within a tenth of a unit of it, one
+    // of as many is the nearest such number (the file's neighbour, which lies
+    // within the float's rounding interval wherever the file's number does,
+    // but below a power of two, whose interval is narrower there). Up to 6
+    // digits a float keeps any number.
+    const bool power_of_two = (bits & 0x7FFFFFu) == 0;
+    if (digits > FLT_DIG && significand % 10 != 0 &&
+        (beyond_six_tenths_above(whole, fraction, fraction_bits, twice) ||
+         (!power_of_two && beyond_six_tenths_below(whole, fraction, fraction_bits, twice)) ||
+         whole + 3 <= twice)) {
         *fit = float_fit::digits_lost;
         return true;
     }

@@ -117,6 +117,13 @@ std::size_t squeeze_blank_runs(char *line, std::size_t length)
     return squeezed;
 }
 
+std::size_t split_blank_record(char *line, std::size_t length, long cells)
+{
+    if (!holds_blank_run(line, length) || count_columns(line, length, ' ') == cells)
+        return length;
+    return squeeze_blank_runs(line, length);
+}
+
 bool next_record_line(line_reader &in, const tab_options &opt, char **line, std::size_t *length, long *lines)
 {
     for (;;) {
@@ -164,6 +171,25 @@ long count_columns(const char *line, std::size_t length, char separator)
          p = cell_end(p + 1, end, static_cast<unsigned char>(separator)))
         n++;
     return n;
+}
+
+long count_values(const char *line, std::size_t length, char separator)
+{
+    const char *end = line + length;
+    long cells = 0;
+    long values = 0;
+    for (const char *p = line;; p++) {
+        const char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
+        cells++;
+        for (const char *q = p; q < stop; q++)
+            if (!is_c_space(*q)) {
+                values = cells;
+                break;
+            }
+        if (stop >= end)
+            return values;
+        p = stop;
+    }
 }
 
 bool record_reader::next(char **line, std::size_t *length, bool skip_blank)

@@ -67,15 +67,28 @@ char *unquote_cell(char *p, char *stop, char **inner_end);
 // without a names line it is a record too.
 std::string cell_text(const char *p, const char *stop);
 
+// A record of gaps alone where each blank separates: as many blanks as
+// separate the cells of a record, and nothing else.
+inline bool is_record_of_gaps(const char *line, std::size_t length, const tab_options &opt)
+{
+    if (!opt.blank_gaps || length == 0 || static_cast<long>(length) != opt.blank_cells - 1)
+        return false;
+    for (std::size_t i = 0; i < length; i++)
+        if (line[i] != ' ')
+            return false;
+    return true;
+}
+
 // A line of white space alone (or nothing): no record. Separators make a
 // line of empty values, which is one, but for blanks, which separate
-// nothing at a line's start or end.
+// nothing at a line's start or end, unless each blank separates and the
+// line holds just the blanks between a record's cells.
 inline bool is_blank_line(const char *line, std::size_t length, const tab_options &opt)
 {
     for (std::size_t i = 0; i < length; i++)
         if (!is_c_space(line[i]) || (line[i] == static_cast<char>(opt.separator) && opt.separator != ' '))
             return false;
-    return true;
+    return !is_record_of_gaps(line, length, opt);
 }
 
 // A line of numpy's comments: its mark "# ", then any text. ("#" alone is
@@ -86,11 +99,19 @@ bool is_numpy_comment(const char *line, std::size_t length);
 // into place: the blanks at its start and end dropped and each run of
 // blanks outside quoted cells made one, since a program that writes
 // numbers to a width pads them with as many blanks as it needs. Answers
-// its new length. Records of other separators stay as they are.
+// its new length.
 std::size_t squeeze_blank_runs(char *line, std::size_t length);
+// The same for a file whose blanks separate one each (blank_gaps): a line
+// that splits at single blanks into the record's cells stays as it is,
+// its empty cells gaps; any other is squeezed.
+std::size_t split_blank_record(char *line, std::size_t length, long cells);
+// A record as the reader splits it; records of other separators stay as
+// they are.
 inline std::size_t squeeze_blanks(char *line, std::size_t length, const tab_options &opt)
 {
-    return opt.separator == ' ' ? squeeze_blank_runs(line, length) : length;
+    if (opt.separator != ' ')
+        return length;
+    return opt.blank_gaps ? split_blank_record(line, length, opt.blank_cells) : squeeze_blank_runs(line, length);
 }
 
 // The next line that is a record: not blank, no comment; *lines counts
@@ -107,6 +128,10 @@ bool holds_nul(const char *line, std::size_t length);
 // Number of columns of a name line: one more than its separators outside
 // quoted cells.
 long count_columns(const char *line, std::size_t length, char separator);
+
+// The cells of a record up to the last that holds a value: empty cells at
+// its end (a TAB ending the line) do not count.
+long count_values(const char *line, std::size_t length, char separator);
 
 // The records of tab text one after another: a line, or more when a quoted
 // cell holds line breaks (kept in its text as LF). A NUL byte, which would

@@ -128,8 +128,8 @@ bool holds_more_values(const unsigned char *p, const unsigned char *end, unsigne
 }
 
 // What a line holds past its last field, p at the separator that ends the
-// field's cell (or at the line end): 0 nothing but empty cells, 1 a value
-// in the next cell and nothing after it, 2 more values.
+// field's cell (or at the line end): 0 nothing, 1 a value in the next cell
+// and nothing after it, 2 more values, PAST_EMPTY_CELLS empty cells alone.
 int values_past(const unsigned char *p, const unsigned char *end, unsigned char separator)
 {
     if (p >= end)
@@ -140,7 +140,7 @@ int values_past(const unsigned char *p, const unsigned char *end, unsigned char 
     for (const unsigned char *q = p + 1; q < next; q++)
         if (!is_c_space(static_cast<char>(*q)))
             return 1;
-    return 0;
+    return PAST_EMPTY_CELLS;
 }
 
 // The class of the cell at p (white space before it skipped), p left past
@@ -362,6 +362,16 @@ int saved_cell_class(const char *text, std::size_t length)
 }
 
 }  // namespace
+
+namespace tab {
+
+bool is_number_cell(const char *text, std::size_t length)
+{
+    const int cls = length == 0 ? CLASS_STRING : saved_cell_class(text, length);
+    return cls == CLASS_INT || cls == CLASS_WIDE || cls == CLASS_FLOAT;
+}
+
+}  // namespace tab
 
 bool is_missing_notation(const char *text, std::size_t length)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/datafiles/data_file_state.h"
+#include "kernel/datafiles/tab_cells.h"
 
 namespace ril::tab {
 
@@ -90,6 +91,9 @@ inline bool is_float_word(const unsigned char *p, const unsigned char *end)
 // value is an int.
 int classify_value(const unsigned char *&p, const unsigned char *end, const byte_kinds &bytes);
 
+// Whether a cell's text, quotes taken off, reads as a number of tab text.
+bool is_number_cell(const char *text, std::size_t length);
+
 // Whether a number's text is the one a program writes for it: no leading
 // zero before other digits, no "-0", digits on both sides of a point, and
 // an exponent as printf, repr, R and JavaScript write one, with a sign
@@ -102,16 +106,17 @@ bool is_plain_number(const unsigned char *p, const unsigned char *end);
 // when it does not (no notation is empty).
 std::size_t missing_notation_length(const unsigned char *p, const unsigned char *end, const tab_options &opt);
 
-// What the first pass learns of each column: its class, and the first
-// whole number beyond the int range in it (line -1: none), which makes a
-// column of whole numbers text.
+// What the first pass learns of each column: its class, whether any cell
+// of it holds anything, and the first whole number beyond the int range in
+// it (line -1: none), which makes a column of whole numbers text.
 struct column_scan {
     std::vector<int> classes;
+    std::vector<char> valued;
     std::vector<long> wide_line;
     std::vector<std::string> wide_text;
 
     explicit column_scan(std::size_t columns = 0)
-        : classes(columns, CLASS_NONE), wide_line(columns, -1), wide_text(columns)
+        : classes(columns, CLASS_NONE), valued(columns, 0), wide_line(columns, -1), wide_text(columns)
     {
     }
 
@@ -119,6 +124,8 @@ struct column_scan {
     {
         if (cls > classes[col])
             classes[col] = cls;
+        if (end > value)
+            valued[col] = 1;
         if (cls == CLASS_WIDE && wide_line[col] < 0) {
             wide_line[col] = line;
             const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - value), 40);
@@ -131,6 +138,7 @@ struct column_scan {
     {
         for (std::size_t col = 0; col < classes.size(); col++) {
             classes[col] = std::max(classes[col], later.classes[col]);
+            valued[col] = valued[col] || later.valued[col];
             if (wide_line[col] < 0 && later.wide_line[col] >= 0) {
                 wide_line[col] = line_offset + later.wide_line[col];
                 wide_text[col] = later.wide_text[col];
@@ -139,15 +147,24 @@ struct column_scan {
     }
 };
 
+// What classify_line answers for a line whose cells past the last field
+// are empty: a separator ends it, as the engine's tab text ends records,
+// or each blank separates and its last cell past the names is a gap.
+constexpr int PAST_EMPTY_CELLS = 3;
+
 // Lines with values past the last field: how many, the first one's number
 // (counted from the share's first line until the shares are joined), and
-// how many hold exactly one value more; lines that end before their last
-// field: how many, the first one and the values it holds; and the file's
-// last line when no line end follows it, with its last cell.
+// how many hold exactly one value more, than the names line's names kept
+// and than all of them; lines with empty cells alone past the last field;
+// lines that end before their last field: how many, the first one and the
+// values it holds; and the file's last line when no line end follows it,
+// with its last cell.
 struct extra_values {
     long lines = 0;
     long first_line = -1;
     long one_more = 0;
+    long empty_past = 0;
+    long whole_one_more = 0;
     long short_lines = 0;
     long first_short_line = -1;
     long first_short_values = 0;
@@ -170,14 +187,32 @@ struct extra_values {
         }
         if (past == 0)
             return;
+        if (past == PAST_EMPTY_CELLS) {
+            empty_past++;
+            return;
+        }
         one_more += past == 1;
         if (lines++ == 0)
             first_line = line;
     }
 
+    // A record [text, text + length) counted whole, where -fields cuts the
+    // names line (tab_options::all_names).
+    void note_whole(const char *text, std::size_t length, const tab_options &opt)
+    {
+        if (opt.all_names <= 0)
+            return;
+        const char separator = static_cast<char>(opt.separator);
+        // Where each blank separates, an empty last cell is a gap.
+        const long cells = opt.blank_gaps ? count_columns(text, length, separator) : count_values(text, length, separator);
+        whole_one_more += cells == opt.all_names + 1;
+    }
+
     // A later share's lines, numbered from line_offset + 1.
     void add(const extra_values &later, long line_offset)
     {
+        whole_one_more += later.whole_one_more;
+        empty_past += later.empty_past;
         if (later.lines > 0 && lines == 0)
             first_line = line_offset + later.first_line;
         if (later.short_lines > 0 && short_lines == 0) {

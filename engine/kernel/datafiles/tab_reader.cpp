@@ -70,11 +70,17 @@ long names_in_line(const char *line, std::size_t length, const tab_options &opt)
     return count_columns(p, static_cast<std::size_t>(line + length - p), static_cast<char>(opt.separator));
 }
 
+// What a names line holds beyond the names of the columns kept.
+struct names_line {
+    long count = 0;      // its names, those -fields leaves out too
+    long line = 0;       // its line in the file
+    std::string number;  // its first name when every name is a number, else ""
+};
+
 // The names line; an empty first name, as data-frame libraries write the
 // column of their row index, is made up as every empty one is.
-// blank_split: the line splits at blanks as the first record does.
 int read_names(char *line, std::size_t length, const tab_options &opt, data_file_state &st, long line_number,
-               bool blank_split)
+               names_line &names)
 {
     const char separator = static_cast<char>(opt.separator);
     if (length == 0) {
@@ -82,28 +88,40 @@ int read_names(char *line, std::size_t length, const tab_options &opt, data_file
                                                   ", which should hold the names of the fields, is empty");
         return ERR_BAD_FIELD_NAME;
     }
-    const long names = names_in_line(line, length, opt);
-    long columns = names;
+    names.count = names_in_line(line, length, opt);
+    names.line = line_number;
+    long columns = names.count;
     if (opt.column_limit > 0 && opt.column_limit < columns)
         columns = opt.column_limit;
     st.columns.assign(static_cast<std::size_t>(columns), data_column());
     const char *p = names_start(line, length, opt);
     const char *end = line + length;
-    for (long i = 0; i < columns; i++) {
+    bool numbers = opt.header;
+    for (long i = 0; i < names.count; i++) {
         const char *stop = cell_end(p, end, static_cast<unsigned char>(separator));
         const std::string text = cell_text(p, stop);
-        if (opt.header)
-            st.columns[static_cast<std::size_t>(i)].name = field_name(text.data(), text.size(), i);
-        else
-            st.columns[static_cast<std::size_t>(i)].name = "var" + std::to_string(i + 1);
+        if (numbers && !is_number_cell(text.data(), text.size()))
+            numbers = false;
+        else if (numbers && i == 0)
+            names.number = text;
+        if (i < columns)
+            st.columns[static_cast<std::size_t>(i)].name =
+                opt.header ? field_name(text.data(), text.size(), i) : "var" + std::to_string(i + 1);
         p = stop < end ? stop + 1 : end;
     }
-    for (const data_column &col : st.columns)
-        msg_printf(" - field <%s>", shown_name(col.name.c_str()).c_str());
-    // Without a names line the first line is a record: nothing to hint at.
-    if (opt.header && names == 1)
-        warn_one_field(line, length, separator, blank_split);
+    if (!numbers)
+        names.number.clear();
     return 0;
+}
+
+// The fields a load makes, one line each (the row names' field, which a
+// warning names, aside), and a names line of numbers alone.
+void tell_names(const data_file_state &st, const names_line &names, bool row_names)
+{
+    for (std::size_t i = row_names ? 1 : 0; i < st.columns.size(); i++)
+        msg_printf(" - field <%s>", shown_name(st.columns[i].name.c_str()).c_str());
+    if (!names.number.empty())
+        warn_number_names(names.line, names.number);
 }
 
 // Where the comment lines at the file's end start (blank lines among them
@@ -167,76 +185,203 @@ enum class blank_split {
     numpy,  // numpy's savetxt: the names line after "# ", blanks between values
     alike,  // the names line and the first records split alike at blanks
     hint,   // both split at blanks, though not alike: a hint names -delim 32
+    given,  // -delim 32
+};
+
+// How a file's blanks separate, as its first lines show.
+struct blank_reading {
+    blank_split split = blank_split::none;
+    bool gaps = false;  // each blank one separator (see tab_options::blank_gaps)
+    long cells = 0;     // the cells of a record so read
 };
 
 // The records looked at to tell whether a file splits alike at blanks.
 constexpr int blank_split_records = 10;
 
-// The cells of a line split at blanks (copied: it is squeezed in place).
-long blank_cells(char *line, std::size_t length, const tab_options &blanks)
+// A line of the first ones, as it splits at blanks: into cells at runs of
+// blanks and at each blank, and which of the latter hold a value.
+struct blank_line {
+    long runs = 0;
+    long singles = 0;
+    std::vector<char> filled;
+    bool tab = false;
+    bool number = false;  // a cell split at runs of blanks reads as a number
+};
+
+blank_line look_at_blanks(const char *text, std::size_t length, const byte_kinds &blank_kinds)
 {
-    length = squeeze_blanks(line, length, blanks);
-    return length == 0 ? 0 : count_columns(line, length, ' ');
+    blank_line b;
+    b.tab = std::memchr(text, '\t', length) != nullptr;
+    const char *end = text + length;
+    for (const char *p = text;; p++) {
+        const char *stop = cell_end(p, end, ' ');
+        b.filled.push_back(stop > p);
+        if (stop >= end)
+            break;
+        p = stop;
+    }
+    b.singles = static_cast<long>(b.filled.size());
+    std::string squeezed(text, length);
+    const std::size_t n = squeeze_blank_runs(squeezed.data(), squeezed.size());
+    const char *end_of_cells = squeezed.data() + n;
+    for (const char *p = squeezed.data(); n > 0; p++) {
+        const char *stop = cell_end(p, end_of_cells, ' ');
+        b.runs++;
+        const unsigned char *q = reinterpret_cast<const unsigned char *>(p);
+        const unsigned char *cell_stop = reinterpret_cast<const unsigned char *>(stop);
+        const int cls = is_quoted(p, stop) ? CLASS_STRING : classify_value(q, cell_stop, blank_kinds);
+        b.number = b.number || (q == cell_stop && stop > p && (cls == CLASS_INT || cls == CLASS_FLOAT));
+        if (stop >= end_of_cells)
+            break;
+        p = stop;
+    }
+    return b;
+}
+
+// Whether single blanks separate the names: none at the end or two in a
+// row, one at the start only as the empty name data-frame libraries write
+// over their row index.
+bool names_split_at_single_blanks(const char *names, std::size_t length, bool index_allowed)
+{
+    if (length == 0 || names[length - 1] == ' ' || (names[0] == ' ' && !index_allowed))
+        return false;
+    for (std::size_t i = 1; i < length; i++)
+        if (names[i] == ' ' && names[i - 1] == ' ')
+            return false;
+    return true;
+}
+
+// The cells of a record, when each blank separates one cell from the next
+// so that an empty cell between two blanks is a gap, as data-frame
+// libraries write gaps ("1.5  100.0"); else 0. So it is where the names
+// line splits at single blanks and every record looked at splits at them
+// into as many cells as the names, the index's cell filled where the names
+// line has one, or, none, into one cell more (row names in front, as R
+// writes them with na=""), no cell empty in every record. Without a names
+// line every record looked at splits so into as many cells as the first,
+// and no cell is empty in all of them: a file laid out in columns pads its
+// values with blanks alike in every line.
+long cells_with_gaps(const blank_line &first, const std::vector<blank_line> &records, bool header, bool index)
+{
+    if (records.empty() && header)
+        return 0;
+    const long cells = header && !index && records[0].singles == first.singles + 1 ? first.singles + 1 : first.singles;
+    std::vector<char> filled(static_cast<std::size_t>(cells), 0);
+    auto fill = [&](const blank_line &b) {
+        for (std::size_t i = 0; i < filled.size(); i++)
+            filled[i] = filled[i] || b.filled[i];
+    };
+    if (!header)
+        fill(first);
+    for (const blank_line &b : records) {
+        if (b.singles != cells || (index && !b.filled[0]))
+            return 0;
+        fill(b);
+    }
+    const bool every_cell_filled = std::count(filled.begin(), filled.end(), 0) == 0;
+    return (header && cells == first.singles) || every_cell_filled ? cells : 0;
 }
 
 // numpy's savetxt writes blanks between values and its names line after
 // "# ": a file whose names line begins so and which holds no tab there nor
 // in its first record is read with blanks as separators. So is a file
-// whose names line and first records hold no tab (nor a comma or
-// semicolon, which a hint names) and split at blanks into two or more
-// columns alike, every record as many as the names or one more (row
-// names in front), as numpy without its mark, R's write.table and pandas'
-// to_csv(sep=' ') write them. Never when -delim chose a separator.
-blank_split guess_blank_split(line_reader &in, const tab_options &opt)
+// whose names line and first records (without a names line, its first
+// records) hold no tab (nor a comma or semicolon, which a hint names),
+// split at blanks into two or more columns alike, every record as many as
+// the names or one more (row names in front), and hold a number (else a
+// one-column file of texts with blanks stays one), as numpy without its
+// mark, R's write.table and pandas' to_csv(sep=' ') write them. -delim 32
+// splits at blanks anyway; -delim of another separator never does.
+// Whichever way, the first lines tell whether each blank separates (see
+// cells_with_gaps).
+blank_reading read_blanks(line_reader &in, const tab_options &opt)
 {
-    if (!opt.header || opt.separator_given || opt.separator != '\t')
-        return blank_split::none;
+    const bool given = opt.separator_given;
+    if (given ? opt.separator != ' ' : opt.separator != '\t')
+        return {};
     char *line;
     std::size_t length;
-    if (!in.rewind() || !in.next(&line, &length) || std::memchr(line, '\t', length))
-        return blank_split::none;
-    long lines = 0;
-    if (length >= 3 && line[0] == '#' && line[1] == ' ') {
-        const char *names = names_start(line, length, opt);
-        if (!std::memchr(names, ' ', static_cast<std::size_t>(line + length - names)))
-            return blank_split::none;
-        return !next_record_line(in, opt, &line, &length, &lines) || !std::memchr(line, '\t', length)
-                   ? blank_split::numpy
-                   : blank_split::none;
+    if (!in.rewind() || !in.next(&line, &length))
+        return {};
+    while (!opt.header && is_blank_line(line, length, opt) && in.next(&line, &length)) {
     }
-    if (std::memchr(line, ',', length) || std::memchr(line, ';', length))
-        return blank_split::none;
+    blank_reading reading;
+    reading.split = given ? blank_split::given : blank_split::alike;
+    std::string first_line(line, length);
+    const bool mark = opt.header && length >= 3 && line[0] == '#' && line[1] == ' ';
+    // The names, after numpy's mark.
+    const std::size_t names_at =
+        mark ? static_cast<std::size_t>(names_start(first_line.data(), first_line.size(), opt) - first_line.data()) : 0;
+    const char *names = first_line.data() + names_at;
+    const std::size_t names_length = first_line.size() - names_at;
+    if (!given) {
+        if (std::memchr(names, '\t', names_length) || (mark && !std::memchr(names, ' ', names_length)))
+            return {};
+        if (!mark && (std::memchr(names, ',', names_length) || std::memchr(names, ';', names_length)))
+            return {};
+    }
     tab_options blanks = opt;
     blanks.separator = ' ';
     blanks.whitespace[static_cast<unsigned char>(' ')] = false;
-    std::string names(line, length);
-    const long columns = blank_cells(names.data(), names.size(), blanks);
-    if (columns < 2)
-        return blank_split::none;
-    long cells = -1;
-    bool alike = true;
-    for (int i = 0; i < blank_split_records && next_record_line(in, blanks, &line, &length, &lines); i++) {
-        if (std::memchr(line, '\t', length))
-            return blank_split::none;
-        const long n = blank_cells(line, length, blanks);
-        if (cells < 0 && n < 2)
-            return blank_split::none;
-        alike = alike && (cells < 0 || n == cells) && (n == columns || n == columns + 1);
-        cells = cells < 0 ? n : cells;
+    const byte_kinds blank_kinds(blanks);
+    const blank_line first = look_at_blanks(names, names_length, blank_kinds);
+    std::vector<blank_line> records;
+    long lines = 0;
+    for (int i = 0; i < blank_split_records && next_record_line(in, blanks, &line, &length, &lines); i++)
+        records.push_back(look_at_blanks(line, length, blank_kinds));
+    const bool index = opt.header && !mark && names_length > 0 && names[0] == ' ';
+    const long gap_cells = first.singles >= 2 && (!opt.header || names_split_at_single_blanks(names, names_length, !mark))
+                               ? cells_with_gaps(first, records, opt.header, index)
+                               : 0;
+    const bool gaps = gap_cells > 0;
+    if (mark && !given) {
+        reading.split = records.empty() || !records[0].tab ? blank_split::numpy : blank_split::none;
+    } else if (!given) {
+        const long columns = first.runs;
+        bool alike = true;
+        bool number = !opt.header && first.number;
+        for (const blank_line &b : records) {
+            if (b.tab || records[0].runs < 2)
+                return {};
+            alike = alike && b.runs == records[0].runs && (b.runs == columns || (opt.header && b.runs == columns + 1));
+            number = number || b.number;
+        }
+        if (columns < 2 || (opt.header && records.empty()) || !number)
+            return {};
+        reading.split = alike || gaps ? blank_split::alike : blank_split::hint;
     }
-    return cells < 0 ? blank_split::none : alike ? blank_split::alike : blank_split::hint;
+    if (reading.split == blank_split::none || reading.split == blank_split::hint)
+        return reading;
+    reading.gaps = gaps;
+    reading.cells = gap_cells;
+    return reading;
 }
 
 // The field of the row names in front of a names line one name short.
 constexpr const char *row_names_field = "_rownames";
 
-void take_row_names(data_file_state &st)
+void insert_row_names(data_file_state &st)
 {
     data_column names;
     names.name = row_names_field;
     st.columns.insert(st.columns.begin(), std::move(names));
+}
+
+void warn_row_names()
+{
     msg_printf("Warning: every record holds one value more than the line of names: the first column holds row names, read as field %s, and the names go to the columns after it",
                row_names_field);
+}
+
+// Without a names line the columns are those of the first record, which
+// the engine's tab text ends with a separator, as every record: a last
+// column of nothing but empty cells is none. (Blanks at a line's end
+// separate nothing anyway; -raw reads every cell as the file writes it.)
+void drop_ending_separators(data_file_state &st, const column_scan &scan, const tab_options &opt)
+{
+    const std::size_t last = st.columns.size() - 1;
+    if (opt.separator != ' ' && !opt.raw && st.columns.size() > 1 && !scan.valued[last])
+        st.columns.pop_back();
 }
 
 // Items for the fields the first pass did not read. The second pass writes
@@ -280,9 +425,12 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
         return ERR_FILE_READ;
     tab_options opt = given;
     find_numpy_comments(in, st.file_name, opt);
-    const blank_split split = guess_blank_split(in, opt);
+    const blank_reading reading = read_blanks(in, opt);
+    const blank_split split = reading.split;
     if (split == blank_split::numpy || split == blank_split::alike)
         opt.separator = ' ';
+    opt.blank_gaps = reading.gaps;
+    opt.blank_cells = reading.cells;
     // Where blanks separate, a run of them is one separator: as white
     // space they would be one too.
     if (opt.separator == ' ')
@@ -307,15 +455,35 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     // With a names line this is the file's first line, which is there.
     if (!records.next(&line, &length, !opt.header))
         return records.code() ? records.code() : refuse_start_past_end(st, start, start, ERR_END_OF_LINE);
-    int rc = read_names(line, length, opt, st, records.lines, split == blank_split::hint);
+    // Names hold no gaps: a blank before the first stands over the row
+    // index of a data-frame library, whose records hold one cell more.
+    if (opt.header && opt.separator == ' ')
+        length = squeeze_blank_runs(line, length);
+    names_line names;
+    int rc = read_names(line, length, opt, st, records.lines, names);
     if (rc != 0)
         return rc;
-    if (split == blank_split::numpy)
-        warn_numpy_blanks();
-    else if (split == blank_split::alike)
-        warn_blank_columns();
-    // Values past a column limit the load asked for are no surprise.
-    const bool tell_extra = opt.column_limit <= 0 || opt.column_limit >= names_in_line(line, length, opt);
+    // Values past a column limit the load asked for are no surprise; the
+    // records are counted whole all the same, for row names.
+    const bool limited = opt.column_limit > 0 && opt.column_limit < names.count;
+    if (limited && opt.header)
+        opt.all_names = names.count;
+    // The fields are told once they are known: without a names line the
+    // engine's tab text may end each record with a separator, and -fields
+    // counts the row names' column.
+    auto tell_fields = [&](bool row_names) {
+        tell_names(st, names, row_names);
+        if (split == blank_split::numpy)
+            warn_numpy_blanks();
+        else if (split == blank_split::alike)
+            warn_blank_columns(opt.blank_gaps, opt.header);
+    };
+    const bool tell_fields_later = !opt.header || limited;
+    if (!tell_fields_later) {
+        tell_fields(false);
+        if (names.count == 1)
+            warn_one_field(line, length, static_cast<char>(opt.separator), split == blank_split::hint);
+    }
 
     // The lines classified: after the names, or from the names on when they
     // are a record too.
@@ -362,6 +530,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
             kept_values *keeping = make_room(kept, length, in.remaining()) ? &kept : nullptr;
             extra.note(records.record_line,
                        classify_line(line, length, opt, bytes, scan, records.record_line, keeping));
+            extra.note_whole(line, length, opt);
             classified++;
         }
         if (records.code() != 0)
@@ -373,9 +542,21 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     }
     // A names line one name short of every record names the columns after
     // the first, which holds row names.
-    const bool row_names = opt.header && tell_extra && extra.one_more == classified;
+    // Where each blank separates, a gap in the last column leaves its cell
+    // empty.
+    const long one_more = extra.one_more + (opt.blank_gaps && extra.one_more > 0 ? extra.empty_past : 0);
+    const bool row_names = opt.header && (limited ? extra.whole_one_more : one_more) == classified;
+    if (!opt.header && !limited)
+        drop_ending_separators(st, scan, opt);
     if (row_names)
-        take_row_names(st);
+        insert_row_names(st);
+    if (opt.column_limit > 0 && static_cast<long>(st.columns.size()) > opt.column_limit)
+        st.columns.resize(static_cast<std::size_t>(opt.column_limit));
+    if (tell_fields_later)
+        tell_fields(row_names);
+    if (row_names)
+        warn_row_names();
+    const bool tell_extra = !limited;
     for (std::size_t i = 0; i < st.columns.size(); i++)
         st.columns[i].type = opt.raw                          ? TYPE_STRING
                              : scan.classes[i] == CLASS_INT   ? TYPE_INT
@@ -443,7 +624,7 @@ int read_tab_text(line_reader &in, data_file_state &st, const tab_options &given
     for (std::size_t i = 0; i < st.columns.size(); i++)
         if (kept_fields[i])
             tally.columns[i] = std::move(kept_cells[i]);
-    warn_read_values(tally, st);
+    warn_read_values(tally, st, missing_text);
     return 0;
 }
 

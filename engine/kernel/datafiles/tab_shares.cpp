@@ -73,6 +73,7 @@ void classify_share(line_share &s, const data_file_state &st, const tab_options 
             s.extra.note_unended(s.all_lines, line, length, opt);
         kept_values *kept = make_room(s.kept, length, s.end - r.position()) ? &s.kept : nullptr;
         s.extra.note(s.all_lines, classify_line(line, length, opt, bytes, s.scan, s.all_lines, kept));
+        s.extra.note_whole(line, length, opt);
         s.lines++;
     }
     if (r.failed())

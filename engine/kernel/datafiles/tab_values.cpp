@@ -95,6 +95,8 @@ int read_values(char *line, std::size_t length, const tab_options &opt, data_fil
                 return ERR_NO_MEMORY;
             if (!use_missing && !opt.raw)
                 tally_text_cell(tally, col, p, n, quoted, line_number);
+            else if (use_missing && n > 0)
+                tally.columns[col].notations.note(value, n, line_number);
             static_cast<char **>(c.items)[record] = text;
             break;
         }

@@ -126,6 +126,19 @@ void warn_float_digits(const text_cells &c, const std::string &field)
     msg_print(text.c_str());
 }
 
+// A text column's texts that -na read as missing: a category "None" or
+// "NA" becomes the missing value's text.
+void warn_text_notations(const noted_cells &notations, const std::string &field, const std::string &missing)
+{
+    if (notations.count == 0)
+        return;
+    const std::string text = "Warning: field " + field + " is text, and -na read " +
+                             (notations.count > 1 ? std::to_string(notations.count) + " of its texts" : "a text of it") +
+                             " as missing, stored as \"" + missing + "\": line " + std::to_string(notations.first_line) +
+                             " holds \"" + notations.first_text + "\"; without -na it keeps its texts";
+    msg_print(text.c_str());
+}
+
 }  // namespace
 
 void tally_text_cell(text_tally &tally, std::size_t col, const char *text, std::size_t n, bool quoted, long line)
@@ -156,6 +169,7 @@ void add_cells(text_cells &a, const text_cells &b, long line_offset)
     a.nans.add(b.nans, line_offset);
     a.lost.add(b.lost, line_offset);
     a.underflow.add(b.underflow, line_offset);
+    a.notations.add(b.notations, line_offset);
 }
 
 void merge_tally(text_tally &into, const text_tally &later)
@@ -223,9 +237,24 @@ void warn_numpy_blanks()
     msg_print("Warning: the names line begins \"# \" and neither it nor the first record holds a tab, as numpy's savetxt writes blank-separated text: the columns are split at blanks (-delim 9 reads tab text)");
 }
 
-void warn_blank_columns()
+void warn_blank_columns(bool gaps, bool header)
 {
-    msg_print("Warning: neither the names line nor the first records hold a tab, and split at blanks they make alike columns, as programs write blank-separated text: the columns are split at runs of blanks (-delim 9 reads tab text)");
+    std::string text = header ? "Warning: neither the names line nor the first records hold a tab, and split at "
+                              : "Warning: the first records hold no tab, and split at ";
+    text += gaps ? "single blanks they make alike columns, as programs write blank-separated text: each blank "
+                   "separates two cells, so an empty cell between two blanks is a gap"
+                 : "blanks they make alike columns, as programs write blank-separated text: the columns are split "
+                   "at runs of blanks";
+    text += " (-delim 9 reads tab text)";
+    msg_print(text.c_str());
+}
+
+void warn_number_names(long line, const std::string &first)
+{
+    const std::string text = "Warning: every name on line " + std::to_string(line) + " is a number (the first \"" +
+                             escaped_text(first.data(), first.size(), 40) +
+                             "\"), as a record's values are: if the file has no line of names, load it with -noheader";
+    msg_print(text.c_str());
 }
 
 void warn_unended_line(const extra_values &extra)
@@ -245,12 +274,15 @@ void warn_wide_columns(const column_scan &scan, const data_file_state &st)
             continue;
         const std::string text = "Warning: field " + shown_name(st.columns[col].name.c_str()) +
                                  " is read as text: its whole numbers do not all fit 32 bits (line " +
-                                 std::to_string(scan.wide_line[col]) + " holds " + scan.wide_text[col] + ")";
+                                 std::to_string(scan.wide_line[col]) + " holds " + scan.wide_text[col] +
+                                 "); to read them as numbers, write them in a unit that fits 32 bits (-2147483648 "
+                                 "to 2147483647: seconds, not milliseconds), or with a decimal point, which "
+                                 "reads them as floats of about 7 significant digits";
         msg_print(text.c_str());
     }
 }
 
-void warn_read_values(const text_tally &tally, const data_file_state &st)
+void warn_read_values(const text_tally &tally, const data_file_state &st, const std::string &missing)
 {
     for (std::size_t col = 0; col < tally.columns.size() && col < st.columns.size(); col++) {
         const text_cells &c = tally.columns[col];
@@ -260,6 +292,7 @@ void warn_read_values(const text_tally &tally, const data_file_state &st)
         warn_beyond_floats(c.beyond, field);
         warn_nans(c.nans, field);
         warn_float_digits(c, field);
+        warn_text_notations(c.notations, field, missing);
     }
 }
 

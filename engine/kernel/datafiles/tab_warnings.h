@@ -36,6 +36,19 @@ struct noted_cells {
         }
     }
 
+    // note, where hit: counted without a branch on it, as the cells of a
+    // column that is noted and the others come at random.
+    void note_if(bool hit, const char *text, std::size_t n, long line, float value)
+    {
+        const long before = count;
+        count += static_cast<long>(hit);
+        if (before == 0 && hit) {
+            first_line = line;
+            first_text = escaped_text(text, n, 40);
+            first_value = value;
+        }
+    }
+
     // The cells of later records (a later share, whose lines are numbered
     // from line_offset + 1).
     void add(const noted_cells &later, long line_offset = 0)
@@ -68,6 +81,7 @@ struct text_cells {
     noted_cells nans;
     noted_cells lost;
     noted_cells underflow;
+    noted_cells notations;  // in a text column, texts -na read as missing
 };
 
 // The float of a number's text (value, its double; digits, its significant
@@ -100,6 +114,11 @@ inline float note_plain_float(const char *text, std::size_t n, const plain_decim
 {
     const double value = plain_decimal_double(number, text, n);
     const float f = static_cast<float>(value);
+    const quick_fit quick = quick_fit_of(value, f, number.significand, number.exponent, number.digits);
+    if (quick != quick_fit::undecided) {
+        c.lost.note_if(quick == quick_fit::lost, text, n, line, f);
+        return f;
+    }
     float_fit fit = float_fit::kept;
     if (fit_of_whole_number(f, number.significand, number.exponent, number.digits, &fit)) {
         if (fit == float_fit::digits_lost)
@@ -147,8 +166,13 @@ void warn_short_lines(const extra_values &extra, long fields);
 void warn_numpy_blanks();
 
 // A file read as blank-separated text, though no -delim asked so, since
-// its names line and first records split alike at blanks and hold no tab.
-void warn_blank_columns();
+// its names line (header) and first records split alike at blanks and hold
+// no tab; gaps: each blank separates, so an empty cell is a gap.
+void warn_blank_columns(bool gaps, bool header);
+
+// A names line (line `line`) whose names are numbers alone, the first
+// `first`, as a first record would be: -noheader reads it as one.
+void warn_number_names(long line, const std::string &first);
 
 // The file's last record line has no line end: it may have been cut.
 void warn_unended_line(const extra_values &extra);
@@ -157,7 +181,8 @@ void warn_unended_line(const extra_values &extra);
 // fit an int: the field and the first such number's line.
 void warn_wide_columns(const column_scan &scan, const data_file_state &st);
 
-// What the values of every column met, one line per field and kind.
-void warn_read_values(const text_tally &tally, const data_file_state &st);
+// What the values of every column met, one line per field and kind;
+// missing: the text a missing value of a text column is stored as.
+void warn_read_values(const text_tally &tally, const data_file_state &st, const std::string &missing);
 
 }  // namespace ril::tab

@@ -25,12 +25,16 @@ void append_right_aligned(std::string &line, const char *text, size_t length, si
     line.append(text, length);
 }
 
-// "%11d"
+// "%11d", a blank before an int that fills the width after another value
+// (-1000000000 and below), so that no two run together.
 void append_int(std::string &line, int32_t value)
 {
     char digits[16];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
-    append_right_aligned(line, digits, static_cast<size_t>(result.ptr - digits), 11);
+    const size_t length = static_cast<size_t>(result.ptr - digits);
+    if (length >= 11 && !line.empty() && line.back() != ' ')
+        line.push_back(' ');
+    append_right_aligned(line, digits, length, 11);
 }
 
 // "%11f " of the value widened to double, in the "C" locale.

@@ -137,6 +137,15 @@ tally compare_decisions(const char *source, const std::function<double()> &next,
                 t.by_whole_numbers++;
                 EXPECT_STREQ(fit_name(by_text), fit_name(by_whole_numbers)) << source << ", " << w.name << ": " << text;
             }
+            // Its quick form, on the double and the float.
+            const quick_fit quick =
+                scan_plain_decimal(text.data(), text.data() + text.size(), &scanned) == text.data() + text.size()
+                    ? quick_fit_of(value, stored, scanned.significand, scanned.exponent, scanned.digits)
+                    : quick_fit::undecided;
+            if (quick != quick_fit::undecided) {
+                EXPECT_STREQ(fit_name(by_text), fit_name(quick == quick_fit::kept ? float_fit::kept : float_fit::digits_lost))
+                    << source << ", " << w.name << ": " << text << " (quick)";
+            }
             if (::testing::Test::HasFailure())
                 return t;
         }
@@ -162,6 +171,7 @@ TEST(FloatDigits, ArithmeticDecidesAsTheTextsDoOverWritersForms)
         std::function<double()> next;
     } sources[] = {
         {"measurements", [&] { return normal(random); }},
+        {"measurements near 50", [&] { return 50.0 + normal(random) / 50.0; }},
         {"any decade", [&] { return sign(unit(random) * std::pow(10.0, decade(random))); }},
         {"floats", [&] { return sign(static_cast<double>(std::bit_cast<float>(bits(random)))); }},
         {"short decimals", [&] {
@@ -218,6 +228,7 @@ TEST(FloatDigits, ArithmeticAgreesWithTheTextsNearTies)
              return doubles_away(static_cast<double>(std::bit_cast<float>(bits(random))));
          }},
         {"subnormals", [&] { return doubles_away(static_cast<double>(std::bit_cast<float>(bits(random) % 0x800000u))); }},
+
         {"ends of the range", [&] {
              const double ends[] = {FLT_MAX, FLT_MIN, 0x1p-149, 0x1p-150, 16777217.0, 2147483648.0};
              return doubles_away(ends[random() % 6]);
@@ -227,6 +238,23 @@ TEST(FloatDigits, ArithmeticAgreesWithTheTextsNearTies)
         compare_decisions(s.name, s.next, 1000);
         ASSERT_FALSE(::testing::Test::HasFailure());
     }
+    // Every power of two a float holds, written with 7, 8 and 9 digits and
+    // a unit of the last digit below and above: a float's rounding interval
+    // is half as wide below a power of two, so the text of one more unit
+    // can be its shortest (1.2379401e+27 of 2^90).
+    long n = 0;
+    compare_decisions("decimals next to powers of two", [&] {
+        const int power = static_cast<int>(n % 277) - 149;
+        const int digits = 7 + static_cast<int>(n / 277 % 3);
+        const int unit = static_cast<int>(n / 831 % 3) - 1;
+        n++;
+        char text[64];
+        const std::to_chars_result r = std::to_chars(text, text + sizeof text, std::ldexp(1.0, power),
+                                                     std::chars_format::scientific, digits - 1);
+        const double written = read_double_text(text, static_cast<std::size_t>(r.ptr - text));
+        const int exponent = static_cast<int>(std::floor(std::log10(written))) - (digits - 1);
+        return written + unit * std::pow(10.0, exponent);
+    }, 277 * 9);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,28 @@ TEST_F(MatrixPrint, IntMatricesRowByRow)
     ASSERT_EQ(0, get_struct_data(sys(), "ints", &usage, &record));
     static_cast<int32_t **>(static_cast<matrix_record *>(record)->values)[1][0] = INT32_MIN;
     EXPECT_EQ("-2147483648          8          9         10         11", lines_of("ints")[4]);
+}
+
+// An int of eleven characters fills "%11d": a blank before it keeps it
+// apart from the value before, in a field and in an int matrix; the
+// first of a line stands alone as ever.
+TEST_F(MatrixPrint, WidestIntsKeepABlankBetween)
+{
+    const int32_t values[] = {-1000000000, -1000000001, 1, INT32_MIN, 2147483647};
+    void *ints;
+    ASSERT_EQ(0, alloc_typed_vector(TYPE_INT, 5, &ints));
+    std::copy(values, values + 5, static_cast<int32_t *>(ints));
+    ASSERT_EQ(0, insert_field(sys(), nullptr, "wide", TYPE_INT, USAGE_FIELD, 5, ints));
+    EXPECT_EQ((std::vector<std::string>{"-1000000000 -1000000001          1 -2147483648 2147483647"}), lines_of("wide"));
+    insert_matrix("m", {1, 3}, MATRIX_INT);
+    int usage = USAGE_MATRIX;
+    void *record;
+    ASSERT_EQ(0, get_struct_data(sys(), "m", &usage, &record));
+    int32_t *row = static_cast<int32_t **>(static_cast<matrix_record *>(record)->values)[0];
+    row[0] = 1;
+    row[1] = INT32_MIN;
+    row[2] = -1000000000;
+    EXPECT_EQ((std::vector<std::string>{"[0] [0] ", "          1 -2147483648 -1000000000"}), lines_of("m"));
 }
 
 // Each refusal says what print shows and what the entry is instead.

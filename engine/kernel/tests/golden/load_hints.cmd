@@ -36,3 +36,15 @@ ls -fr pandas_words -t
 load pandas_words.csv -n words_na -delim 44 -md -9 -na
 ls -fr words_na -t
 getdata words_na
+# -na reads a text field's "None" and "NA" as missing too: a warning names
+# the field, the first cell and how many.
+load categories.tsv -md -9 -na
+getdata categories.party
+load categories.tsv -n kept -md -9
+getdata kept.party
+# A names line of numbers alone, as numpy's savetxt writes a file without
+# one, is named with -noheader.
+load numpy_no_names.txt
+ls -fr numpy_no_names -t
+load numpy_no_names.txt -n records -noheader
+ls -fr records -t

@@ -22,3 +22,14 @@ ls -fr ragged -t
 save index -t tab -o index.tab
 load index.tab -n back
 ls -fr back -t
+# -fields counts the row names' column: it keeps the file's first columns,
+# the row names under _rownames and each value under its own name; so in
+# R's write.table with blanks and with tabs.
+load r_default.txt -n r2 -fields 2
+ls -fr r2 -t
+getdata r2
+load r_tab.txt -n rt3 -fields 3 -md -9 -na
+ls -fr rt3 -t
+getdata rt3
+load r_tab.txt -n rt_all -fields 9 -md -9 -na
+ls -fr rt_all -t
