@@ -1,6 +1,7 @@
 // UTF-8 decoding and checking.
 #include "kernel/platform/utf8_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,15 @@ bool eight_ascii(const char *p)
     uint64_t block;
     std::memcpy(&block, p, sizeof block);
     return (block & 0x8080808080808080ull) == 0;
+}
+
+// Eight bytes at p: none a continuation byte (10xxxxxx), which every
+// character of two bytes or more holds.
+bool eight_without_continuation(const char *p)
+{
+    uint64_t block;
+    std::memcpy(&block, p, sizeof block);
+    return (block & ~(block << 1) & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace
@@ -83,12 +93,21 @@ std::size_t utf8_invalid_at(const char *text, std::size_t length)
 
 bool utf8_holds_multibyte(const char *text, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; i++) {
-        if (static_cast<unsigned char>(text[i]) < 0xC2)
+    // Only blocks of eight that hold a continuation byte are looked at, from
+    // three bytes before them, where a character that runs into them starts;
+    // i passes every first byte already looked at.
+    std::size_t i = 0;
+    for (std::size_t block = 0; block < length; block += 8) {
+        if (block + 8 <= length && eight_without_continuation(text + block))
             continue;
-        char32_t c;
-        if (utf8_decode(reinterpret_cast<const unsigned char *>(text + i), length - i, &c) > 1)
-            return true;
+        i = std::max(i, block >= 3 ? block - 3 : 0);
+        const std::size_t end = std::min(block + 8, length);
+        for (; i < end; i++) {
+            char32_t c;
+            if (static_cast<unsigned char>(text[i]) >= 0xC2 &&
+                utf8_decode(reinterpret_cast<const unsigned char *>(text + i), length - i, &c) > 1)
+                return true;
+        }
     }
     return false;
 }

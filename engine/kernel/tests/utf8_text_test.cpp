@@ -83,6 +83,12 @@ TEST(Utf8Text, WhereTextStopsBeingUtf8)
         {"0123456789abcdef\xC3\xA4\xE4", 18, true},
         {"K\xE4se Gr\xC3\xB6\xC3\x9F" "e", 1, true},  // mixed: UTF-8 after the break
         {"\xE2\x80\x99", 3, true},
+        // Characters across blocks of eight bytes, and Latin-1 around them.
+        {"1234567\xC3\xA4", 9, true},
+        {"123456\xE2\x80\x99", 9, true},
+        {"12345\xF0\x9F\x98\x80", 9, true},
+        {"K\xE4se und \xF8l, Stra\xDF" "e \xA7 12 \xB0" "C", 1, false},
+        {"K\xE4se und \xF8l, Stra\xDF" "e \xA7 12 \xB0" "C \xC3\xA4", 1, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.invalid_at, utf8_invalid_at(c.text.data(), c.text.size())) << c.text;
