@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/frames/data_frame.h"
+#include "kernel/interpreter/messages.h"
 #include "kernel/namespace/frames.h"
 #include "text/letter_coding.h"
 #include "text/text_chars.h"
@@ -167,6 +169,36 @@ std::size_t longest_word(char *const *words, int n)
     return longest;
 }
 
+// The position codings take their positions from the longest word when
+// -len is not given: one stray token far longer than the rest (a pasted
+// line, a long number) multiplies the columns. Warns when the longest word
+// is more than 4 times as long as every word but the longest hundredth.
+void warn_far_longer_word(char *const *words, int n, std::size_t longest)
+{
+    if (n < 2)
+        return;
+    std::vector<std::size_t> lengths;
+    lengths.reserve(static_cast<std::size_t>(n));
+    int longest_record = -1;
+    for (int w = 0; w < n; w++) {
+        lengths.push_back(words[w] ? std::strlen(words[w]) : 0);
+        if (lengths.back() == longest && longest_record < 0)
+            longest_record = w;
+    }
+    const std::size_t left_out = std::max<std::size_t>(1, lengths.size() / 100);
+    const auto rest = lengths.end() - 1 - static_cast<std::ptrdiff_t>(left_out);
+    std::nth_element(lengths.begin(), rest, lengths.end());
+    if (longest <= 4 * std::max<std::size_t>(*rest, 1))
+        return;
+    const std::string text = "Warning: codetext codes " + std::to_string(longest) +
+                             " positions, the length of the longest word (record " +
+                             std::to_string(longest_record) + "), though " +
+                             (left_out == 1 ? std::string("the other words")
+                                            : "all but the longest " + std::to_string(left_out) + " words") +
+                             " have at most " + std::to_string(*rest) + ": -len caps the positions";
+    msg_print(text.c_str());
+}
+
 }  // namespace
 
 float *code_columns::touch(std::size_t j, int *rc)
@@ -263,6 +295,8 @@ int code_text(root_handle root, const char *dout, const char *din, const char *w
             return rc;
     } else {
         P = len > 0 ? len : static_cast<long long>(longest);
+        if (len <= 0 && mode >= code_mode_lencod)
+            warn_far_longer_word(words, n, longest);
     }
 
     // Columns the frame can have, and the part of them a word can reach:

@@ -12,17 +12,25 @@ namespace ril {
 
 // "instext": cuts text (separator code 1: the whole text is one column) into
 // the word table dout; one record per cut, an empty cut included, "doc" 0
-// and "sen" the counter before the cut. 0, -100, -2, insertion codes.
+// and "sen" the counter before the cut. Text that is well-formed UTF-8 is
+// read as UTF-8, other text byte by byte. 0, -100, -2, insertion codes.
 int insert_text_words(root_handle root, const char *dout, const char *text, bool sen);
 
 // "loadtext": reads a delimited file whose first line names the columns and
-// whose every further record (over one or more lines) is one document; the
-// words of column astxt go to the word table dout, and with asis the columns
-// it names (digits, in the order given) to the attribute table aout, one
-// record per document. sep is the separator's code. Prints the totals.
+// whose every further record is one document; the words of column astxt go
+// to the word table dout, and with asis the columns it names (digits, in
+// the order given) to the attribute table aout, one record per document.
+// sep is the separator's code. A file of well-formed UTF-8 is read as
+// UTF-8, any other byte by byte (Latin-1 and the Windows code page); lines
+// end in LF, CR LF or CR. A record runs over several lines inside its text
+// column only. Word and gap records rebuild the text column, its leading
+// blanks left out, line ends read as one blank and words broken with "-"
+// at a line's end joined. Prints the totals; makes nothing when it fails.
 // 0, -3 (bad asis, astxt or sep, a column beyond the header, a file that
-// cannot be opened), -100, -200 (no header, no columns, a document with too
-// many separators, a file that changed between the passes), -2, insertion codes.
+// cannot be opened), -100, -200 (no header, no columns, a record with too
+// many columns or a line break outside its text column, a NUL byte or
+// UTF-16 text, a file that changed between the passes), -2, insertion
+// codes; each refusal notes its detail line.
 int load_text_file(root_handle root, const char *file, const char *dout, const char *aout,
                    const char *astxt, const char *asis, int sep, bool sen);
 

@@ -61,10 +61,11 @@ int insert_text_words(root_handle root, const char *dout, const char *text, bool
         return ERR_ENTRY_EXISTS;
 
     // The first pass counts the cuts, the second stores them.
+    const text_encoding encoding = encoding_of(text);
     std::vector<char> work(text, text + std::strlen(text) + 1);
     int records = 0;
     int counter = 0;
-    for (char *p = work.data(); p; p = next_text_word(p, counter, sen, nullptr, whole_text))
+    for (char *p = work.data(); p; p = next_text_word(p, counter, sen, nullptr, whole_text, encoding))
         records++;
 
     word_table_vectors table;
@@ -78,7 +79,7 @@ int insert_text_words(root_handle root, const char *dout, const char *text, bool
     for (int k = 0; k < records && p; k++) {
         const int before = counter;
         char *cut = p;
-        p = next_text_word(p, counter, sen, &gap, whole_text);
+        p = next_text_word(p, counter, sen, &gap, whole_text, encoding);
         rc = table.store(k, 0, before, cut, gap);
         if (rc != 0)
             return rc;

@@ -1,71 +1,63 @@
-// "descand" and "tolower": accents and case of the Latin-1 words of a string
-// field, in place or on a copy.
+// "descand" and "tolower": accents and case of the words of a string field,
+// in place or on a copy. A word that is well-formed UTF-8 beyond ASCII is
+// changed character by character and stays UTF-8; any other word byte by
+// byte as Latin-1 (with the letters of the Windows code page).
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "kernel/namespace/frames.h"
 #include "kernel/namespace/typed_vectors.h"
+#include "kernel/platform/utf8_text.h"
 #include "text/field_vector.h"
 #include "text/text_normalisation.h"
 
 namespace ril {
 namespace {
 
+// The plain form of each Latin-1 code (null: the code stays). Thorn crosses
+// case both ways: 222 to "p", 254 to "P". The letters of the Windows code
+// page in 128-159 apply to single-byte text only.
+struct plain_table {
+    const char *to[256];
+};
+
+constexpr plain_table make_plain_table()
+{
+    plain_table t{};
+    constexpr const char *high[64] = {
+        "A", "A", "A", "A", "A", "A", "A", "C", "E", "E", "E", "E", "I", "I", "I", "I",             // 192-207
+        "D", "N", "O", "O", "O", "O", "O", nullptr, nullptr, "U", "U", "U", "U", "Y", "p", "ss",   // 208-223
+        "a", "a", "a", "a", "a", "a", "a", "c", "e", "e", "e", "e", "i", "i", "i", "i",             // 224-239
+        "d", "n", "o", "o", "o", "o", "o", nullptr, nullptr, "u", "u", "u", "u", "y", "P", "y",    // 240-255
+    };
+    for (int c = 0; c < 64; c++)
+        t.to[192 + c] = high[c];
+    t.to[138] = "S";
+    t.to[140] = "OE";
+    t.to[142] = "Z";
+    t.to[154] = "s";
+    t.to[156] = "oe";
+    t.to[158] = "z";
+    t.to[159] = "Y";
+    return t;
+}
+
+constexpr plain_table latin1_plain = make_plain_table();
+
+// The plain letters of U+0100 to U+017F, one each, but for the ligatures
+// U+0132, U+0133, U+0152 and U+0153 (IJ, ij, OE, oe).
+constexpr char extended_plain[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi__JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo__RrRrRrSsSsSsSsTtTtTtUuUuUuUu"
+    "UuUuWwYyYZzZzZzs";
+static_assert(sizeof extended_plain == 0x80 + 1);
+
 struct byte_map {
     unsigned char to[256];
 };
 
-constexpr byte_map make_accent_map()
-{
-    byte_map m{};
-    for (int c = 0; c < 256; c++) {
-        int to = c;
-        if (c >= 192 && c <= 198)
-            to = 'A';
-        else if (c == 199)
-            to = 'C';
-        else if (c >= 200 && c <= 203)
-            to = 'E';
-        else if (c >= 204 && c <= 207)
-            to = 'I';
-        else if (c == 208)
-            to = 'D';
-        else if (c == 209)
-            to = 'N';
-        else if (c >= 210 && c <= 214)
-            to = 'O';
-        else if (c >= 217 && c <= 220)
-            to = 'U';
-        else if (c == 221)
-            to = 'Y';
-        else if (c == 222)
-            to = 'p';  // thorn crosses case both ways: 222 to "p", 254 to "P"
-        else if (c == 223)
-            to = 'B';
-        else if (c >= 224 && c <= 230)
-            to = 'a';
-        else if (c == 231)
-            to = 'c';
-        else if (c >= 232 && c <= 235)
-            to = 'e';
-        else if (c >= 236 && c <= 239)
-            to = 'i';
-        else if (c == 240)
-            to = 'o';
-        else if (c == 241)
-            to = 'n';
-        else if (c >= 242 && c <= 246)
-            to = 'o';
-        else if (c >= 249 && c <= 252)
-            to = 'u';
-        else if (c == 253 || c == 255)
-            to = 'y';
-        else if (c == 254)
-            to = 'P';
-        m.to[c] = static_cast<unsigned char>(to);
-    }
-    return m;
-}
-
+// A-Z, and 192-207, 209-214, 217-222 raised by 32 (208, 215, 216 and 223
+// stay); in single-byte text also the code page's capitals in 128-159.
 constexpr byte_map make_lower_map()
 {
     byte_map m{};
@@ -74,20 +66,81 @@ constexpr byte_map make_lower_map()
                             (c >= 217 && c <= 222);
         m.to[c] = static_cast<unsigned char>(raised ? c + 32 : c);
     }
+    m.to[138] = 154;
+    m.to[140] = 156;
+    m.to[142] = 158;
+    m.to[159] = 255;
     return m;
 }
 
-constexpr byte_map accent_map = make_accent_map();
 constexpr byte_map lower_map = make_lower_map();
 
-void map_bytes(char *text, const byte_map &m)
+// The characters of UTF-8 text one by one, as code points and their bytes.
+template <class F>
+void for_each_code(const char *text, F on_code)
 {
-    for (; *text; text++)
-        *text = static_cast<char>(m.to[static_cast<unsigned char>(*text)]);
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p) {
+        char32_t code = 0;
+        int n = utf8_decode(p, 4, &code);
+        if (n == 0) {  // not reached for text checked as UTF-8
+            n = 1;
+            code = *p;
+        }
+        on_code(code, reinterpret_cast<const char *>(p), static_cast<std::size_t>(n));
+        p += n;
+    }
 }
 
-// The strings of f, or of a copy at fout, through change.
-int change_field(root_handle root, const char *f, const char *fout, void (*change)(char *))
+std::string plain_utf8(const char *text)
+{
+    std::string out;
+    for_each_code(text, [&](char32_t code, const char *bytes, std::size_t n) {
+        if (code >= 0xC0 && code < 0x100 && latin1_plain.to[code]) {
+            out += latin1_plain.to[code];
+        } else if (code >= 0x100 && code < 0x180) {
+            if (code == 0x132 || code == 0x133 || code == 0x152 || code == 0x153)
+                out += code == 0x132 ? "IJ" : code == 0x133 ? "ij" : code == 0x152 ? "OE" : "oe";
+            else
+                out.push_back(extended_plain[code - 0x100]);
+        } else if (code < 0x300 || code > 0x36F) {  // combining accents are dropped
+            out.append(bytes, n);
+        }
+    });
+    return out;
+}
+
+char32_t lower_code(char32_t code)
+{
+    if (code < 0x100)
+        return code < 0x80 || code >= 0xC0 ? lower_map.to[code] : code;
+    if (code == 0x130)
+        return 'i';
+    if (code == 0x178)
+        return 0xFF;
+    const bool even_upper = (code >= 0x100 && code <= 0x137) || (code >= 0x14A && code <= 0x177);
+    const bool odd_upper = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
+    if ((even_upper && code % 2 == 0) || (odd_upper && code % 2 == 1))
+        return code + 1;
+    return code;
+}
+
+std::string lower_utf8(const char *text)
+{
+    std::string out;
+    for_each_code(text, [&](char32_t code, const char *bytes, std::size_t n) {
+        const char32_t lower = lower_code(code);
+        if (lower == code)
+            out.append(bytes, n);
+        else
+            utf8_append(out, lower);
+    });
+    return out;
+}
+
+// The strings of f, or of a copy at fout, through change. An item changed
+// in place keeps its block when the new text fits.
+int change_field(root_handle root, const char *f, const char *fout, std::string (*change)(const char *))
 {
     int type = TYPE_STRING;
     int usage = USAGE_FIELD;
@@ -98,9 +151,20 @@ int change_field(root_handle root, const char *f, const char *fout, void (*chang
         return rc;
     char **items = static_cast<char **>(data);
     if (!fout || std::strcmp(fout, f) == 0) {
-        for (int k = 0; k < count; k++)
-            if (items[k])
-                change(items[k]);
+        for (int k = 0; k < count; k++) {
+            if (!items[k])
+                continue;
+            const std::string text = change(items[k]);
+            if (text.size() <= std::strlen(items[k])) {
+                std::memcpy(items[k], text.c_str(), text.size() + 1);
+                continue;
+            }
+            char *copy = copy_text(text.data(), text.size());
+            if (!copy)
+                return ERR_NO_MEMORY;
+            std::free(items[k]);
+            items[k] = copy;
+        }
         return 0;
     }
     if ((rc = create_parent_frames(root, fout, USAGE_DATA)) != 0)
@@ -111,25 +175,40 @@ int change_field(root_handle root, const char *f, const char *fout, void (*chang
     for (int k = 0; k < count; k++) {
         if (!items[k])
             continue;
-        char *text = copy_text(items[k], std::strlen(items[k]));
-        if (!text)
+        const std::string text = change(items[k]);
+        char *changed = copy_text(text.data(), text.size());
+        if (!changed)
             return ERR_NO_MEMORY;
-        change(text);
-        copy.strings()[k] = text;
+        copy.strings()[k] = changed;
     }
     return copy.insert(root, nullptr, fout);
 }
 
 }  // namespace
 
-void strip_accents(char *text)
+std::string strip_accents(const char *text)
 {
-    map_bytes(text, accent_map);
+    if (is_utf8_beyond_ascii(text))
+        return plain_utf8(text);
+    std::string out;
+    for (const char *p = text; *p; p++) {
+        const char *plain = latin1_plain.to[static_cast<unsigned char>(*p)];
+        if (plain)
+            out += plain;
+        else
+            out.push_back(*p);
+    }
+    return out;
 }
 
-void to_lower_latin1(char *text)
+std::string to_lower(const char *text)
 {
-    map_bytes(text, lower_map);
+    if (is_utf8_beyond_ascii(text))
+        return lower_utf8(text);
+    std::string out(text);
+    for (char &c : out)
+        c = static_cast<char>(lower_map.to[static_cast<unsigned char>(c)]);
+    return out;
 }
 
 int strip_accents_of_field(root_handle root, const char *f, const char *fout)
@@ -139,7 +218,7 @@ int strip_accents_of_field(root_handle root, const char *f, const char *fout)
 
 int lower_case_field(root_handle root, const char *f, const char *fout)
 {
-    return change_field(root, f, fout, to_lower_latin1);
+    return change_field(root, f, fout, to_lower);
 }
 
 }  // namespace ril

@@ -40,6 +40,7 @@ struct page_inputs {
     int chosen_count = 0;  // M
     bool query = false;
     const char *const *query_word = nullptr;
+    const char *const *query_punct = nullptr;  // null: the query has no "punct" field of strings
     const int32_t *query_entry = nullptr;
     int query_count = 0;
 };
@@ -152,6 +153,8 @@ int check_query(root_handle root, const result_page_request &r, page_inputs &in)
         return ERR_LENGTH_MISMATCH;
     if ((rc = string_member(query, "word", &in.query_word)) != 0)
         return rc;
+    if (const name_entry *punct = member_named(query, "punct"); punct && punct->type == TYPE_STRING)
+        in.query_punct = static_cast<const char *const *>(punct->data);
     in.query = true;
     // An entry above V would count past the vocabulary.
     return check_values(in.query_entry, in.query_count, 1, in.vocabulary);
@@ -253,9 +256,16 @@ const mark &mark_for(int q, const mark_limits &limits, bool colour)
 
 void append_head(std::string &out, const result_page_request &r, const page_inputs &in)
 {
+    // The query's words with the gaps between them: its "punct", as a
+    // word table has it, else one blank.
     std::string query;
-    for (int k = 0; k < in.query_count && in.query; k++)
+    for (int k = 0; k < in.query_count && in.query; k++) {
+        if (k > 0) {
+            const char *gap = in.query_punct && in.query_punct[k - 1] ? in.query_punct[k - 1] : " ";
+            append_html_escaped(query, gap);
+        }
         append_html_escaped(query, in.query_word[k]);
+    }
     out += "<HTML>\n<HEAD>\n<TITLE>";
     std::string heading;
     if (in.query && r.title)

@@ -1,8 +1,16 @@
-// Latin-1 character classes of the document reader and the 30 letter symbols
+// The character classes of the document reader and the 30 letter symbols
 // of the letter coders. Every test looks at the unsigned 8-bit code through
 // tables of our own: <cctype> answers by the process locale, and char is
-// signed on the targets we build for. Text stays Latin-1 bytes; a UTF-8 file
-// is read byte by byte.
+// signed on the targets we build for.
+//
+// Text comes in one of two encodings. Single bytes are Latin-1 with the
+// Windows code page's additions in 128-159 (its quotes, dashes, the euro
+// sign, and the letters Š š Ž ž Œ œ Ÿ ƒ). UTF-8 is read character by
+// character: a character of Latin-1 has the class its code has there (but
+// the controls U+0080 to U+009F, which are punctuation), the typographic
+// apostrophe U+2019 joins a word as "'" does, the punctuation and symbol
+// blocks (text_class_of_code) are punctuation and every other character
+// beyond Latin-1 is a letter.
 #pragma once
 
 #include <stdint.h>
@@ -10,17 +18,26 @@
 namespace ril {
 
 namespace text_class {
-constexpr uint8_t word = 1;          // "0"-"9", "A"-"Z", "a"-"z", 192-214, 217-246, 249-255
-constexpr uint8_t letter = 2;        // the word characters without the digits
-constexpr uint8_t punct = 4;         // 33-47, 58-64, 91-96, 123-126, 161-191, 215, 216, 247, 248
+constexpr uint8_t word = 1;          // the letters and "0"-"9"
+constexpr uint8_t letter = 2;        // "A"-"Z", "a"-"z", 170, 181, 186, 192-255 but 215 and 247, and
+                                     // 131, 138, 140, 142, 154, 156, 158, 159
+constexpr uint8_t punct = 4;         // every other code but NUL, blank, tab, LF and CR
 constexpr uint8_t sentence_end = 8;  // ! . : ; ?
 constexpr uint8_t blank = 16;        // blank and tab
-constexpr uint8_t dropped = 32;      // every code but tab, LF, CR, 32-126 and 161-255
+constexpr uint8_t joiner = 32;       // ' - . : and the apostrophe 146: inside a word when a word character follows
 }  // namespace text_class
+
+// The two encodings a text is read in.
+enum class text_encoding : uint8_t { single_byte, utf8 };
 
 struct text_class_table {
     uint8_t bits[256];
 };
+
+constexpr bool is_code_page_letter(int c)
+{
+    return c == 131 || c == 138 || c == 140 || c == 142 || c == 154 || c == 156 || c == 158 || c == 159;
+}
 
 constexpr text_class_table make_text_classes()
 {
@@ -28,21 +45,20 @@ constexpr text_class_table make_text_classes()
     for (int c = 0; c < 256; c++) {
         uint8_t b = 0;
         const bool digit = c >= '0' && c <= '9';
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 192 && c <= 214) ||
-                            (c >= 217 && c <= 246) || c >= 249;
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 170 || c == 181 ||
+                            c == 186 || (c >= 192 && c != 215 && c != 247) || is_code_page_letter(c);
         if (digit || letter)
             b |= text_class::word;
         if (letter)
             b |= text_class::letter;
-        if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126) ||
-            (c >= 161 && c <= 191) || c == 215 || c == 216 || c == 247 || c == 248)
+        if (!digit && !letter && c != 0 && c != ' ' && c != '\t' && c != '\n' && c != '\r')
             b |= text_class::punct;
         if (c == '!' || c == '.' || c == ':' || c == ';' || c == '?')
             b |= text_class::sentence_end;
         if (c == ' ' || c == '\t')
             b |= text_class::blank;
-        if (!(c == '\t' || c == '\n' || c == '\r' || (c >= 32 && c <= 126) || c >= 161))
-            b |= text_class::dropped;
+        if (c == '\'' || c == '-' || c == '.' || c == ':' || c == 146)
+            b |= text_class::joiner;
         t.bits[c] = b;
     }
     return t;
@@ -55,7 +71,36 @@ inline bool is_letter(unsigned char c) { return text_classes.bits[c] & text_clas
 inline bool is_punct_char(unsigned char c) { return text_classes.bits[c] & text_class::punct; }
 inline bool is_sentence_end(unsigned char c) { return text_classes.bits[c] & text_class::sentence_end; }
 inline bool is_blank(unsigned char c) { return text_classes.bits[c] & text_class::blank; }
-inline bool is_dropped_char(unsigned char c) { return text_classes.bits[c] & text_class::dropped; }
+
+// The class of a Unicode character: for U+0000 to U+00FF that of its
+// Latin-1 code (the controls U+0080 to U+009F are punctuation); beyond,
+// punctuation in the blocks of punctuation and symbols (U+2000 to U+2BFF:
+// dashes, quotes, the ellipsis, currency signs, arrows, mathematical and
+// technical signs; U+2E00 to U+2E7F; U+3000 to U+303F; U+FE10 to U+FE6F;
+// the full-width signs of U+FF00 to U+FF65 but letters and digits; U+FFF0
+// to U+FFFF; and the emoji and pictographs of U+1F000 to U+1FAFF), a
+// letter everywhere else.
+uint8_t text_class_of_code(char32_t code);
+
+// The class of the UTF-8 character at p, whose first byte is 128 or more,
+// and its length in bytes; a byte that starts no well-formed character is
+// one byte of punctuation. p points into a NUL-terminated text.
+uint8_t utf8_class_at(const unsigned char *p, int *length);
+
+// The class of the character at p and its length in bytes: one byte in
+// single_byte text, one character in UTF-8 text.
+inline uint8_t text_class_at(const unsigned char *p, text_encoding encoding, int *length)
+{
+    if (encoding == text_encoding::single_byte || *p < 0x80) {
+        *length = 1;
+        return text_classes.bits[*p];
+    }
+    return utf8_class_at(p, length);
+}
+
+// The encoding of a text: UTF-8 when its bytes are well-formed UTF-8, else
+// single bytes.
+text_encoding encoding_of(const char *text);
 
 inline bool is_ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 inline bool is_ascii_upper(unsigned char c) { return c >= 'A' && c <= 'Z'; }

@@ -69,7 +69,7 @@ constexpr option_spec loadtext_options[] = {
 
 int check_loadtext(const command_args &a)
 {
-    return a.has("-asis") && !a.has("-aout") ? ERR_BAD_PARAMETERS : 0;
+    return a.has("-asis") && !a.has("-aout") ? refuse_missing_option(ERR_BAD_PARAMETERS, "loadtext", "-aout") : 0;
 }
 
 int cmd_loadtext(const module_call &call, const command_args &a)

@@ -1,4 +1,4 @@
-// Words prepared before coding: Latin-1 accents stripped ("descand"),
+// Words prepared before coding: accents stripped ("descand"),
 // lower-cased ("tolower"), and Finnish words hyphenated by a table of 355
 // letter patterns ("fihyph").
 #pragma once
@@ -10,12 +10,15 @@
 
 namespace ril {
 
-// In place, on Latin-1 bytes: accented letters become plain ones (Þ 222
-// becomes "p", þ 254 "P"); 215, 216, 247 and 248 stay.
-void strip_accents(char *text);
-// In place: "A"-"Z", and 192-207, 209-214, 217-222 raised by 32; 208, 215,
-// 216 and 223 stay.
-void to_lower_latin1(char *text);
+// The word with plain letters for accented ones: Latin-1 letters as their
+// base letter (Þ 222 becomes "p", þ 254 "P", ß "ss", ð "d"; 215, 216, 247
+// and 248 stay), the letters of U+0100 to U+017F in UTF-8 likewise (Œ "OE",
+// Ĳ "IJ"), combining accents dropped. UTF-8 stays UTF-8.
+std::string strip_accents(const char *text);
+// The word lower-cased: "A"-"Z", and 192-207, 209-214, 217-222 raised by 32
+// (208, 215, 216 and 223 stay), the capitals of U+0100 to U+017F in UTF-8
+// (İ becomes "i", Ÿ ÿ). UTF-8 stays UTF-8.
+std::string to_lower(const char *text);
 
 // "descand" and "tolower": the string field f changed in place, or, with
 // fout given and differing from f as text, copied into the new string field

@@ -117,6 +117,41 @@ TEST_F(LetterCoding, LetterPositions)
     EXPECT_NEAR(0.3f, wide.at("b3"), 1e-6);
 }
 
+// The position codings take their positions from the longest word unless
+// -len caps them: one word far longer than the rest is named in a warning.
+TEST_F(LetterCoding, AWordFarLongerThanTheRestIsNamed)
+{
+    std::vector<std::optional<std::string>> words;
+    for (int k = 0; k < 300; k++)
+        words.push_back(std::string(3 + k % 4, 'a'));  // 3 to 6 letters
+    words[7] = std::string(40, 'x');                   // the longest hundredth may be long
+    words[9] = std::string(25, 'y');
+    words[120] = std::string(100, 'z');
+    add_strings("", "w", words);
+    const struct {
+        const char *options;
+        bool warns;
+    } cases[] = {
+        {"-excod", true}, {"-poscod", true}, {"-lencod", true},
+        {"-excod -len 10", false}, {"-prob", false}, {"-split", false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        clear_printed();
+        ASSERT_EQ(0, run(("codetext -f w -dout c" + std::to_string(n++) + " " + c.options).c_str())) << c.options;
+        EXPECT_EQ(c.warns ? "Warning: codetext codes 100 positions, the length of the longest word (record 120), "
+                            "though all but the longest 3 words have at most 6: -len caps the positions"
+                          : "",
+                  printed_text())
+            << c.options;
+    }
+    // Four times as long as the rest is not yet far longer.
+    add_strings("", "v", {"abcd", "abcdefghijklmnop", "ab"});
+    clear_printed();
+    ASSERT_EQ(0, run("codetext -f v -dout cv -excod"));
+    EXPECT_EQ("", printed_text());
+}
+
 TEST_F(LetterCoding, KeptColumns)
 {
     add_strings("", "w", {"ab", "ba", std::nullopt});  // a null item is the empty word

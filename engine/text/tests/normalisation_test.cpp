@@ -1,11 +1,13 @@
 // "descand", "tolower" and "fihyph": accents, case and Finnish hyphenation
-// of Latin-1 words.
+// of Latin-1 and UTF-8 words.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kernel/platform/utf8_text.h"
 #include "testing/field_host.h"
 #include "text/text_module.h"
 #include "text/text_normalisation.h"
@@ -15,16 +17,14 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-std::string stripped(std::string text)
+std::string stripped(const std::string &text)
 {
-    strip_accents(text.data());
-    return text;
+    return strip_accents(text.c_str());
 }
 
-std::string lowered(std::string text)
+std::string lowered(const std::string &text)
 {
-    to_lower_latin1(text.data());
-    return text;
+    return to_lower(text.c_str());
 }
 
 class Normalisation : public FieldHost {
@@ -37,16 +37,16 @@ TEST(AccentsAndCase, StripAccents)
     EXPECT_EQ("Axol", stripped("\xc5x\xf6l"));  // Åxöl
     const struct {
         int c;
-        char to;
+        const char *to;
     } cases[] = {
-        {192, 'A'}, {198, 'A'}, {199, 'C'}, {203, 'E'}, {204, 'I'}, {208, 'D'}, {209, 'N'}, {214, 'O'},
-        {215, '\xd7'}, {216, '\xd8'}, {217, 'U'}, {221, 'Y'}, {222, 'p'}, {223, 'B'}, {224, 'a'},
-        {230, 'a'}, {231, 'c'}, {235, 'e'}, {239, 'i'}, {240, 'o'}, {241, 'n'}, {246, 'o'},
-        {247, '\xf7'}, {248, '\xf8'}, {249, 'u'}, {252, 'u'}, {253, 'y'}, {254, 'P'}, {255, 'y'},
-        {191, '\xbf'}, {'Z', 'Z'}, {'#', '#'},
+        {192, "A"}, {198, "A"}, {199, "C"}, {203, "E"}, {204, "I"}, {208, "D"}, {209, "N"}, {214, "O"},
+        {215, "\xd7"}, {216, "\xd8"}, {217, "U"}, {221, "Y"}, {222, "p"}, {223, "ss"}, {224, "a"},
+        {230, "a"}, {231, "c"}, {235, "e"}, {239, "i"}, {240, "d"}, {241, "n"}, {246, "o"},
+        {247, "\xf7"}, {248, "\xf8"}, {249, "u"}, {252, "u"}, {253, "y"}, {254, "P"}, {255, "y"},
+        {191, "\xbf"}, {'Z', "Z"}, {'#', "#"}, {138, "S"}, {140, "OE"}, {156, "oe"}, {159, "Y"}, {146, "\x92"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(std::string(1, c.to), stripped(std::string(1, static_cast<char>(c.c)))) << c.c;
+        EXPECT_EQ(c.to, stripped(std::string(1, static_cast<char>(c.c)))) << c.c;
 }
 
 TEST(AccentsAndCase, LowerCase)
@@ -58,9 +58,42 @@ TEST(AccentsAndCase, LowerCase)
     } cases[] = {
         {192, 224}, {207, 239}, {208, 208}, {209, 241}, {214, 246}, {215, 215}, {216, 216},
         {217, 249}, {222, 254}, {223, 223}, {224, 224}, {'@', '@'}, {'[', '['},
+        {138, 154}, {140, 156}, {159, 255}, {154, 154},
     };
     for (const auto &c : cases)
         EXPECT_EQ(std::string(1, static_cast<char>(c.to)), lowered(std::string(1, static_cast<char>(c.c)))) << c.c;
+}
+
+// A UTF-8 word stays UTF-8, with the same letters as its Latin-1 twin.
+TEST(AccentsAndCase, Utf8WordsStayUtf8)
+{
+    const struct {
+        const char *word;
+        const char *plain;
+        const char *lower;
+    } cases[] = {
+        {"Stra\u00dfe", "Strasse", "stra\u00dfe"},
+        {"Gr\u00f6\u00dfe", "Grosse", "gr\u00f6\u00dfe"},
+        {"SCH\u00d6N", "SCHON", "sch\u00f6n"},
+        {"\u00c5x\u00f6l", "Axol", "\u00e5x\u00f6l"},
+        {"\u00deing \u00d0\u00f0", "ping Dd", "\u00feing \u00d0\u00f0"},  // thorn crosses case as in Latin-1
+        {"\u00d8ster\u00f8", "\u00d8ster\u00f8", "\u00d8ster\u00f8"},      // 216 and 248 stay, as in Latin-1
+        {"\u0152uvre c\u0153ur", "OEuvre coeur", "\u0153uvre c\u0153ur"},
+        {"\u0141\u00f3d\u017a \u0160koda \u0130stanbul", "Lodz Skoda Istanbul", "\u0142\u00f3d\u017a \u0161koda istanbul"},
+        {"\u0178 \u0132", "Y IJ", "\u00ff \u0133"},
+        {"Cafe\u0301", "Cafe", "cafe\u0301"},  // a combining accent
+        {"\u0391\u03b8\u03ae\u03bd\u03b1 \u20ac", "\u0391\u03b8\u03ae\u03bd\u03b1 \u20ac",
+         "\u0391\u03b8\u03ae\u03bd\u03b1 \u20ac"},  // no Latin letters
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.plain, stripped(c.word)) << c.word;
+        EXPECT_EQ(c.lower, lowered(c.word)) << c.word;
+        const std::size_t length = std::strlen(c.lower);
+        EXPECT_EQ(length, utf8_invalid_at(c.lower, length)) << c.word;
+    }
+    // Not UTF-8: byte by byte.
+    EXPECT_EQ("Grosse", stripped("Gr\xf6\xdf" "e"));
+    EXPECT_EQ("gr\xf6\xdf" "e", lowered("GR\xd6\xdf" "E"));
 }
 
 TEST_F(Normalisation, InPlaceOrOnACopy)
@@ -75,6 +108,14 @@ TEST_F(Normalisation, InPlaceOrOnACopy)
     EXPECT_EQ((strings{"\xe0ns", "(null)", "\xfe\xfe"}), strings_at("w"));
     ASSERT_EQ(0, run("descand -f w"));
     EXPECT_EQ((strings{"ans", "(null)", "PP"}), strings_at("w"));
+
+    // In place a word may grow (sharp s) or shrink (UTF-8 to plain letters).
+    add_strings("", "u", {"Stra\xdf" "e", "Gr\u00f6\u00dfe", "SCH\u00d6N"});
+    ASSERT_EQ(0, run("descand -f u"));
+    EXPECT_EQ((strings{"Strasse", "Grosse", "SCHON"}), strings_at("u"));
+    add_strings("", "v", {"SCH\u00d6N", "\xc4"});
+    ASSERT_EQ(0, run("tolower -f v"));
+    EXPECT_EQ((strings{"sch\u00f6n", "\xe4"}), strings_at("v"));
 
     add_floats("", "x", {1.0f});
     const struct {

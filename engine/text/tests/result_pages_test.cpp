@@ -98,15 +98,25 @@ TEST_F(ResultPages, QueryPageHeads)
     ASSERT_EQ(0, run((base + " -cl ch.one -qd q -qind qind").c_str()));
     const std::string body = std::string("(doc=0, title=a&lt;b, score=0.5):\n") + grey +
                              "The</FONT> <B>neural</B> <B>map</B>. <BR>\n" + tail;
-    EXPECT_EQ("<HTML>\n<HEAD>\n<TITLE>Results for query: neuralm&lt;a&gt;p</TITLE>\n</HEAD>\n<BODY>\n"
-              "<H2>Results for query: neuralm&lt;a&gt;p</H2>\n" + body,
+    // Without a "punct" field the query's words stand a blank apart.
+    EXPECT_EQ("<HTML>\n<HEAD>\n<TITLE>Results for query: neural m&lt;a&gt;p</TITLE>\n</HEAD>\n<BODY>\n"
+              "<H2>Results for query: neural m&lt;a&gt;p</H2>\n" + body,
               page());
 
     // The title is the user's own text: written as given, markup included.
     ASSERT_EQ(0, run((base + " -cl ch.one -qd q -qind qind -text A&B <I>x</I>;").c_str()));
-    EXPECT_EQ("<HTML>\n<HEAD>\n<TITLE>A&B <I>x</I>: neuralm&lt;a&gt;p</TITLE>\n</HEAD>\n<BODY>\n"
-              "<H2>A&B <I>x</I>: neuralm&lt;a&gt;p</H2>\n" + body,
+    EXPECT_EQ("<HTML>\n<HEAD>\n<TITLE>A&B <I>x</I>: neural m&lt;a&gt;p</TITLE>\n</HEAD>\n<BODY>\n"
+              "<H2>A&B <I>x</I>: neural m&lt;a&gt;p</H2>\n" + body,
               page());
+
+    // A query that is a word table keeps its gaps, escaped; the last gap
+    // is no part of the query.
+    add_strings("wq", "word", {"big", "red", "map"});
+    add_strings("wq", "punct", {" & ", ", ", "."});
+    add_ints("", "wqind", {1, 2, 3});
+    ASSERT_EQ(0, run((base + " -cl ch.one -qd wq -qind wqind -text Suche;").c_str()));
+    EXPECT_EQ(0u, page().find("<HTML>\n<HEAD>\n<TITLE>Suche: big &amp; red, map</TITLE>\n</HEAD>\n<BODY>\n"
+                              "<H2>Suche: big &amp; red, map</H2>\n"));
     // An entity too (on a command line its ";" would end -text).
     result_page_request request;
     request.words = "t";

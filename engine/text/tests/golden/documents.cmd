@@ -26,3 +26,12 @@ getdata t.sen
 getdata t.punct
 instext -dout u -text . Hello, world: "quoted" U.S.A. 3.14; -sen
 getdata u.sen
+# UTF-8 letters are letters; lines that end in CR alone; UTF-16 and one name for both tables are refused
+loadtext de.txt -dout de -astxt 0 -sep 9
+getdata de.word
+getdata de.punct
+loadtext mac.txt -dout mac -aout maca -asis 0 -astxt 1 -sep 59
+getdata mac.word
+getdata maca.id
+loadtext utf16.txt -dout u16 -astxt 0 -sep 9
+loadtext de.txt -dout x -aout x -asis 0 -astxt 0 -sep 9
