@@ -27,9 +27,9 @@ constexpr plain_table make_plain_table()
     plain_table t{};
     constexpr const char *high[64] = {
         "A", "A", "A", "A", "A", "A", "A", "C", "E", "E", "E", "E", "I", "I", "I", "I",             // 192-207
-        "D", "N", "O", "O", "O", "O", "O", nullptr, nullptr, "U", "U", "U", "U", "Y", "p", "ss",   // 208-223
+        "D", "N", "O", "O", "O", "O", "O", nullptr, "O", "U", "U", "U", "U", "Y", "p", "ss",   // 208-223
         "a", "a", "a", "a", "a", "a", "a", "c", "e", "e", "e", "e", "i", "i", "i", "i",             // 224-239
-        "d", "n", "o", "o", "o", "o", "o", nullptr, nullptr, "u", "u", "u", "u", "y", "P", "y",    // 240-255
+        "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "P", "y",    // 240-255
     };
     for (int c = 0; c < 64; c++)
         t.to[192 + c] = high[c];
@@ -56,14 +56,14 @@ struct byte_map {
     unsigned char to[256];
 };
 
-// A-Z, and 192-207, 209-214, 217-222 raised by 32 (208, 215, 216 and 223
-// stay); in single-byte text also the code page's capitals in 128-159.
+// A-Z, and 192-222 raised by 32 but for the multiplication sign (215);
+// the sharp s (223) has no capital. In single-byte text also the code
+// page's capitals in 128-159.
 constexpr byte_map make_lower_map()
 {
     byte_map m{};
     for (int c = 0; c < 256; c++) {
-        const bool raised = (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 207) || (c >= 209 && c <= 214) ||
-                            (c >= 217 && c <= 222);
+        const bool raised = (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 222 && c != 215);
         m.to[c] = static_cast<unsigned char>(raised ? c + 32 : c);
     }
     m.to[138] = 154;

@@ -11,12 +11,12 @@
 namespace ril {
 
 // The word with plain letters for accented ones: Latin-1 letters as their
-// base letter (Þ 222 becomes "p", þ 254 "P", ß "ss", ð "d"; 215, 216, 247
-// and 248 stay), the letters of U+0100 to U+017F in UTF-8 likewise (Œ "OE",
+// base letter (Þ 222 becomes "p", þ 254 "P", ß "ss", ð "d", Ø "O"; 215
+// and 247 stay), the letters of U+0100 to U+017F in UTF-8 likewise (Œ "OE",
 // Ĳ "IJ"), combining accents dropped. UTF-8 stays UTF-8.
 std::string strip_accents(const char *text);
-// The word lower-cased: "A"-"Z", and 192-207, 209-214, 217-222 raised by 32
-// (208, 215, 216 and 223 stay), the capitals of U+0100 to U+017F in UTF-8
+// The word lower-cased: "A"-"Z", and 192-222 raised by 32 but for 215 (×),
+// the capitals of U+0100 to U+017F in UTF-8
 // (İ becomes "i", Ÿ ÿ). UTF-8 stays UTF-8.
 std::string to_lower(const char *text);
 

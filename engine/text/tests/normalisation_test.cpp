@@ -40,9 +40,9 @@ TEST(AccentsAndCase, StripAccents)
         const char *to;
     } cases[] = {
         {192, "A"}, {198, "A"}, {199, "C"}, {203, "E"}, {204, "I"}, {208, "D"}, {209, "N"}, {214, "O"},
-        {215, "\xd7"}, {216, "\xd8"}, {217, "U"}, {221, "Y"}, {222, "p"}, {223, "ss"}, {224, "a"},
+        {215, "\xd7"}, {216, "O"}, {217, "U"}, {221, "Y"}, {222, "p"}, {223, "ss"}, {224, "a"},
         {230, "a"}, {231, "c"}, {235, "e"}, {239, "i"}, {240, "d"}, {241, "n"}, {246, "o"},
-        {247, "\xf7"}, {248, "\xf8"}, {249, "u"}, {252, "u"}, {253, "y"}, {254, "P"}, {255, "y"},
+        {247, "\xf7"}, {248, "o"}, {249, "u"}, {252, "u"}, {253, "y"}, {254, "P"}, {255, "y"},
         {191, "\xbf"}, {'Z', "Z"}, {'#', "#"}, {138, "S"}, {140, "OE"}, {156, "oe"}, {159, "Y"}, {146, "\x92"},
     };
     for (const auto &c : cases)
@@ -56,7 +56,7 @@ TEST(AccentsAndCase, LowerCase)
         int c;
         int to;
     } cases[] = {
-        {192, 224}, {207, 239}, {208, 208}, {209, 241}, {214, 246}, {215, 215}, {216, 216},
+        {192, 224}, {207, 239}, {208, 240}, {209, 241}, {214, 246}, {215, 215}, {216, 248},
         {217, 249}, {222, 254}, {223, 223}, {224, 224}, {'@', '@'}, {'[', '['},
         {138, 154}, {140, 156}, {159, 255}, {154, 154},
     };
@@ -76,8 +76,8 @@ TEST(AccentsAndCase, Utf8WordsStayUtf8)
         {"Gr\u00f6\u00dfe", "Grosse", "gr\u00f6\u00dfe"},
         {"SCH\u00d6N", "SCHON", "sch\u00f6n"},
         {"\u00c5x\u00f6l", "Axol", "\u00e5x\u00f6l"},
-        {"\u00deing \u00d0\u00f0", "ping Dd", "\u00feing \u00d0\u00f0"},  // thorn crosses case as in Latin-1
-        {"\u00d8ster\u00f8", "\u00d8ster\u00f8", "\u00d8ster\u00f8"},      // 216 and 248 stay, as in Latin-1
+        {"\u00deing \u00d0\u00f0", "ping Dd", "\u00feing \u00f0\u00f0"},  // thorn crosses case as in Latin-1
+        {"\u00d8ster\u00f8", "Ostero", "\u00f8ster\u00f8"},
         {"\u0152uvre c\u0153ur", "OEuvre coeur", "\u0153uvre c\u0153ur"},
         {"\u0141\u00f3d\u017a \u0160koda \u0130stanbul", "Lodz Skoda Istanbul", "\u0142\u00f3d\u017a \u0161koda istanbul"},
         {"\u0178 \u0132", "Y IJ", "\u00ff \u0133"},
